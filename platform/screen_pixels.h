@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/geometry.h"
+#include "platform/image.h"
+
+namespace zibbo {
+
+/// Reading pixels off the screen.
+class ScreenPixels {
+  public:
+    virtual ~ScreenPixels() = default;
+
+    /// Captures the inclusive screen rectangle `rect` into `out` (resized to
+    /// (rect.right - rect.left + 1) x (rect.bottom - rect.top + 1), reusing its storage). Parts
+    /// of the rectangle outside the screen come out black. Reports false when the capture
+    /// failed; `out` then holds a black picture of the same size.
+    virtual bool Capture(Rect rect, Image& out) = 0;
+
+    /// The live colour (0x00BBGGRR) of one screen pixel, or nullopt outside the screen or on
+    /// failure.
+    virtual std::optional<Colour> Pixel(Point screen) = 0;
+
+    /// Size of the primary screen in pixels.
+    virtual Size ScreenSize() = 0;
+
+    /// Logical dots per inch of the screen (96 when the server says nothing better).
+    virtual int Dpi() = 0;
+};
+
+}  // namespace zibbo

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that are missing for a purpose and says which.
+# Usage: scripts/deps.sh build|test|run|bench|fuzz ...
+set -euo pipefail
+
+build=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+       libx11-dev libxtst-dev libxext-dev libpng-dev zlib1g-dev clang-format)
+desktop=(xvfb openbox x11-utils xdotool chromium fonts-dejavu-core)
+
+want=()
+for purpose in "$@"; do
+    case "$purpose" in
+        build) want+=("${build[@]}") ;;
+        test|run) want+=("${build[@]}" "${desktop[@]}") ;;
+        bench) want+=("${build[@]}" "${desktop[@]}" libopencv-dev) ;;
+        fuzz) want+=("${build[@]}" clang-14 libclang-rt-14-dev) ;;
+        *) echo "deps.sh: unknown purpose '$purpose'" >&2; exit 2 ;;
+    esac
+done
+
+missing=()
+for p in "${want[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+# Deduplicate while keeping order.
+if ((${#missing[@]})); then
+    mapfile -t missing < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
+fi
+
+if ((${#missing[@]} == 0)); then
+    echo "deps: everything needed is installed"
+    exit 0
+fi
+
+echo "deps: installing ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+echo "deps: installed ${missing[*]}"

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace zibbo {
+
+/// The user's settings. One process-wide record; every part reads it directly. It holds these
+/// defaults until the settings file is loaded.
+struct ProgramSettings {
+    int PlaySpeed = 4;  // 1 (fastest) to 10; a play step waits (PlaySpeed + 5) x 100 ms
+    bool AlwaysHint = true;
+    bool MinimizeToTray = false;
+    bool AlwaysOnTop = true;
+    bool AlwaysPlayAgain = true;
+    int PlayTime = 6;  // position in the "Play Time" list, 0 to 6; 6 is "Never Stop"
+    bool PlaySoundOnStart2 = false;
+    std::string SoundFile = "Fenwright.wav";
+    bool UseUndos = true;
+    bool UsePowerUps = true;
+    bool rainbow = false;
+};
+
+/// The process-wide settings record.
+ProgramSettings& Settings();
+
+}  // namespace zibbo

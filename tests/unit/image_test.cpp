@@ -1,0 +1,33 @@
+#include "platform/image.h"
+
+#include <gtest/gtest.h>
+
+namespace zibbo {
+namespace {
+
+TEST(ImageTest, ColoursRoundTripInBgrxOrder) {
+    Image img(3, 2, MakeColour(1, 2, 3));
+    img.Set(2, 1, MakeColour(250, 140, 90));
+    EXPECT_EQ(img.At(0, 0), 0x030201u);
+    EXPECT_EQ(img.At(2, 1), MakeColour(250, 140, 90));
+    const uint8_t* p = img.Row(1) + 2 * Image::kBytesPerPixel;
+    EXPECT_EQ(p[0], 90);   // blue first
+    EXPECT_EQ(p[2], 250);  // red third
+}
+
+TEST(ImageTest, NonPositiveSizeIsEmpty) {
+    EXPECT_TRUE(Image(0, 5).Empty());
+    EXPECT_TRUE(Image(5, -1).Empty());
+    EXPECT_EQ(Image(5, -1).Width(), 0);
+}
+
+TEST(ImageTest, ShrinkingKeepsStorageSoCapturesReuseIt) {
+    Image img(100, 100);
+    const uint8_t* before = img.Row(0);
+    img.Reset(50, 60);
+    EXPECT_EQ(img.Row(0), before);
+    EXPECT_EQ(img.Stride(), 200u);
+}
+
+}  // namespace
+}  // namespace zibbo
