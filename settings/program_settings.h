@@ -18,6 +18,8 @@ struct ProgramSettings {
     bool UseUndos = true;
     bool UsePowerUps = true;
     bool rainbow = false;
+
+    bool operator==(const ProgramSettings&) const = default;
 };
 
 /// The process-wide settings record.

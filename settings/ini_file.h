@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The private-profile calls on an INI file by path: each reads the file afresh, as the platform's
+// do, with the rules of ini_text.h. A file that is missing or cannot be read counts as missing.
+
+namespace zibbo {
+
+/// The value of `key` in `section`, or `fallback` (trailing blanks removed) when the file,
+/// section or key is missing. See ReadIniString.
+std::string IniReadString(const std::string& path, std::string_view section, std::string_view key,
+                          std::string_view fallback);
+
+/// The integer value of `key` in `section`, or `fallback`. See ReadIniInt.
+int32_t IniReadInt(const std::string& path, std::string_view section, std::string_view key,
+                   int32_t fallback);
+
+/// Writes `key`=`value` into `section`, leaving every other byte of the file as it was, and
+/// creates the file when it is missing (its directory must exist). The file is replaced
+/// atomically. False when nothing was written: the directory is missing or not writable, the file
+/// is read-only or unreadable, or something other than a regular file is in its place.
+bool IniWriteString(const std::string& path, std::string_view section, std::string_view key,
+                    std::string_view value);
+
+}  // namespace zibbo

@@ -1,0 +1,112 @@
+#include "settings/program_paths.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace zibbo {
+namespace {
+
+std::optional<std::string> ExecutablePath() {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0) {
+            return std::nullopt;
+        }
+        if (static_cast<std::size_t>(n) < buffer.size()) {
+            return std::string(buffer.data(), static_cast<std::size_t>(n));
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::optional<std::string> ProgramDirectory() {
+    const std::optional<std::string> exe = ExecutablePath();
+    if (!exe) {
+        return std::nullopt;
+    }
+    const std::size_t slash = exe->rfind('/');
+    if (slash == std::string::npos) {
+        return std::nullopt;
+    }
+    return exe->substr(0, slash);
+}
+
+std::string& Override() {
+    static std::string path;
+    return path;
+}
+
+}  // namespace
+
+std::string GetProgramDirectory() {
+    return ProgramDirectory().value_or("");
+}
+
+std::string ResolveProgramPath(std::string_view base, std::string_view path) {
+    if (path.starts_with('/')) {
+        return std::string(path);
+    }
+    std::string joined;
+    joined.reserve(base.size() + path.size() + 1);
+    joined.append(base);
+    joined.push_back('/');
+    joined.append(path);
+    std::string result;
+    result.reserve(joined.size());
+    for (char c : joined) {
+        if (c == '\\') {
+            c = '/';
+        }
+        if (c == '/' && !result.empty() && result.back() == '/') {
+            continue;
+        }
+        result.push_back(c);
+    }
+    return result;
+}
+
+SettingsLocation ChooseSettingsLocation(const std::optional<std::string>& programDirectory,
+                                        bool programDirectoryWritable, const char* xdgConfigHome,
+                                        const char* home) {
+    const std::string name(kSettingsFileName);
+    if (programDirectory && programDirectoryWritable) {
+        return {*programDirectory + "/" + name, false};
+    }
+    // The base directory specification says to ignore a relative $XDG_CONFIG_HOME.
+    std::string config;
+    if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
+        config = xdgConfigHome;
+    } else if (home != nullptr && home[0] == '/') {
+        config = std::string(home) + "/.config";
+    } else {
+        return {};
+    }
+    while (config.size() > 1 && config.back() == '/') {
+        config.pop_back();
+    }
+    return {config + "/Fenwright/" + name, true};
+}
+
+SettingsLocation SettingsFilePath() {
+    if (!Override().empty()) {
+        return {Override(), false};
+    }
+    const std::optional<std::string> dir = ProgramDirectory();
+    const bool writable = dir && ::access(dir->empty() ? "/" : dir->c_str(), W_OK | X_OK) == 0;
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0') {
+        const passwd* entry = ::getpwuid(::getuid());
+        home = entry != nullptr ? entry->pw_dir : nullptr;
+    }
+    return ChooseSettingsLocation(dir, writable, std::getenv("XDG_CONFIG_HOME"), home);
+}
+
+void OverrideSettingsFilePath(std::string path) {
+    Override() = std::move(path);
+}
+
+}  // namespace zibbo
