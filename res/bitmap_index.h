@@ -1,0 +1,20 @@
+#pragma once
+
+// The table that res/CMakeLists.txt generates from res/bitmaps; private to zibbo_res.
+
+#include <cstddef>
+#include <span>
+
+namespace zibbo::res_data {
+
+// A function rather than a pointer and a size, so that the table is constant-initialised and
+// usable even from other static initialisers.
+struct BitmapEntry {
+    int id;
+    std::span<const unsigned char> (*bytes)();
+};
+
+/// Every embedded bitmap, in increasing resource number.
+std::span<const BitmapEntry> AllBitmaps();
+
+}  // namespace zibbo::res_data

@@ -1,0 +1,29 @@
+#include "res/bitmap_resources.h"
+
+#include <algorithm>
+
+#include "bitmap_index.h"
+
+namespace zibbo {
+
+std::span<const uint8_t> BitmapResource(int resourceId) {
+    const auto all = res_data::AllBitmaps();
+    const auto it =
+        std::lower_bound(all.begin(), all.end(), resourceId,
+                         [](const res_data::BitmapEntry& e, int id) { return e.id < id; });
+    if (it == all.end() || it->id != resourceId) {
+        return {};
+    }
+    const auto bytes = it->bytes();
+    return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+}
+
+std::vector<int> BitmapResourceIds() {
+    std::vector<int> ids;
+    for (const auto& e : res_data::AllBitmaps()) {
+        ids.push_back(e.id);
+    }
+    return ids;
+}
+
+}  // namespace zibbo
