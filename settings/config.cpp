@@ -33,13 +33,17 @@ std::string CConfig::ReadString(std::string_view section, std::string_view key,
 }
 
 bool CConfig::WriteString(std::string_view section, std::string_view key, std::string_view text) {
+    return WriteStrings({{section, key, std::string(text)}});
+}
+
+bool CConfig::WriteStrings(const std::vector<IniAssignment>& writes) {
     if (createDirectory_) {
         const std::string dir = DirectoryOf(path_);
         if (!dir.empty()) {
             MakeDirectories(dir);
         }
     }
-    return IniWriteString(path_, section, key, text);
+    return IniWriteStrings(path_, writes);
 }
 
 bool CConfig::WriteInt(std::string_view section, std::string_view key, int32_t value) {

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "settings/ini_file.h"
 
 namespace zibbo {
 
@@ -27,6 +30,8 @@ class CConfig {
     bool WriteString(std::string_view section, std::string_view key, std::string_view text);
     /// Writes `value` as decimal text.
     bool WriteInt(std::string_view section, std::string_view key, int32_t value);
+    /// Several writes in order, replacing the file once: all of them or none.
+    bool WriteStrings(const std::vector<IniAssignment>& writes);
 
   private:
     std::string path_;

@@ -37,12 +37,20 @@ int32_t IniReadInt(const std::string& path, std::string_view section, std::strin
 
 bool IniWriteString(const std::string& path, std::string_view section, std::string_view key,
                     std::string_view value) {
-    const FileBytes old = ReadFileBytes(path);
-    if (old.status == FileBytes::Status::kUnreadable) {
+    return IniWriteStrings(path, {{section, key, std::string(value)}});
+}
+
+bool IniWriteStrings(const std::string& path, const std::vector<IniAssignment>& writes) {
+    FileBytes file = ReadFileBytes(path);
+    if (file.status == FileBytes::Status::kUnreadable) {
         // Whatever is there is not ours to overwrite blind.
         return false;
     }
-    return ReplaceFileAtomically(path, SetIniValue(old.bytes, section, key, value));
+    std::string text = std::move(file.bytes);
+    for (const IniAssignment& write : writes) {
+        text = SetIniValue(text, write.section, write.key, write.value);
+    }
+    return ReplaceFileAtomically(path, text);
 }
 
 }  // namespace zibbo

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The private-profile calls on an INI file by path: each reads the file afresh, as the platform's
 // do, with the rules of ini_text.h. A file that is missing or cannot be read counts as missing.
@@ -24,5 +25,16 @@ int32_t IniReadInt(const std::string& path, std::string_view section, std::strin
 /// is read-only or unreadable, or something other than a regular file is in its place.
 bool IniWriteString(const std::string& path, std::string_view section, std::string_view key,
                     std::string_view value);
+
+/// One write of IniWriteStrings.
+struct IniAssignment {
+    std::string_view section;
+    std::string_view key;
+    std::string value;
+};
+
+/// The writes of IniWriteString one after the other, in one replacement of the file: the result
+/// is the same bytes, and a crash or failure leaves either all of them or none.
+bool IniWriteStrings(const std::string& path, const std::vector<IniAssignment>& writes);
 
 }  // namespace zibbo

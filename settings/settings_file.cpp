@@ -4,6 +4,7 @@
 #include <string_view>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 namespace zibbo {
 namespace {
@@ -72,22 +73,24 @@ void LoadSettings() {
 }
 
 bool SaveSettings(const ProgramSettings& settings, CConfig& config) {
-    bool ok = true;
+    // One replacement of the file for all eleven: the same bytes as eleven single writes, but a
+    // crash cannot leave half a save behind, and the disk is flushed once.
+    std::vector<IniAssignment> writes;
+    writes.reserve(kEntries.size());
     for (const Entry& entry : kEntries) {
         std::visit(
             [&](auto field) {
                 using T = std::remove_cvref_t<decltype(settings.*field)>;
                 if constexpr (std::is_same_v<T, std::string>) {
-                    ok = config.WriteString(entry.section, entry.key, settings.*field) && ok;
+                    writes.push_back({entry.section, entry.key, settings.*field});
                 } else {
-                    ok = config.WriteInt(entry.section, entry.key,
-                                         static_cast<int32_t>(settings.*field)) &&
-                         ok;
+                    writes.push_back({entry.section, entry.key,
+                                      std::to_string(static_cast<int32_t>(settings.*field))});
                 }
             },
             entry.field);
     }
-    return ok;
+    return config.WriteStrings(writes);
 }
 
 bool SaveSettings(const ProgramSettings& settings) {

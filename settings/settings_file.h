@@ -14,8 +14,9 @@ void LoadSettings(ProgramSettings& settings, const CConfig& config);
 void LoadSettings();
 
 /// Writes the eleven settings into the file behind `config`, in the file's order, integers and
-/// booleans as decimal text (booleans 0 or 1). True when every write succeeded; a failed write
-/// leaves the file as it was and is otherwise silent, so callers may ignore the result.
+/// booleans as decimal text (booleans 0 or 1), in one replacement of the file. True when it was
+/// written; a failed save leaves the file as it was and is otherwise silent, so callers may
+/// ignore the result.
 bool SaveSettings(const ProgramSettings& settings, CConfig& config);
 
 /// Writes the eleven settings into the settings file of this process.
