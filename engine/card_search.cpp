@@ -1,0 +1,189 @@
+#include "engine/card_search.h"
+
+#include <algorithm>
+
+#include "engine/board_queries.h"
+#include "engine/engine_state.h"
+
+namespace zibbo {
+namespace {
+
+bool IsReserved(int offset) {
+    return std::find(RainbowReserve.begin(), RainbowReserve.end(), offset) != RainbowReserve.end();
+}
+
+}  // namespace
+
+bool CardsMatch(int i, int j, std::string_view cards) {
+    if (IsReserved(i) || IsReserved(j)) {
+        return false;
+    }
+    if (!IsCardSlot(cards, j)) {
+        return false;
+    }
+    // Callers test i themselves; this only keeps a stray offset from reading past the text.
+    if (i < 0 || static_cast<std::size_t>(i) + 2 >= cards.size()) {
+        return false;
+    }
+    return cards[i] == cards[j] || cards[i + 1] == cards[j] || cards[i] == cards[j + 1] ||
+           cards[i + 1] == cards[j + 1] || cards[i + 2] == cards[j + 2] || cards[i + 2] == 'W' ||
+           cards[j + 2] == 'W';
+}
+
+int ChainLength(std::string cards, int a, int b) {
+    for (int k = std::max(a, 0); k < a + 3 && static_cast<std::size_t>(k) < cards.size(); ++k) {
+        cards[k] = '.';
+    }
+    int o = b;
+    while (o < kHandRowEnd && !IsCardSlot(cards, o)) {
+        o += 3;
+    }
+    int best = 0;
+    if (o < kHandRowEnd) {
+        for (int k = kHandRow; k < kHandRowEnd; k += 3) {
+            if (k != o && CardsMatch(o, k, cards)) {
+                best = std::max(best, ChainLength(cards, o, k));
+            }
+        }
+    }
+    return best + 1;
+}
+
+std::string ClearHandWilds(std::string_view text) {
+    std::string copy(text);
+    for (std::size_t position = kHandRow + 2; position < kHandRowEnd && position < copy.size();
+         position += 3) {
+        if (copy[position] == 'W') {
+            copy[position] = '.';
+        }
+    }
+    return copy;
+}
+
+int PickChainStart(const Board& board) {
+    const std::string_view text = board.Text();
+    std::string work = ClearHandWilds(text.substr(kHandRow, kHandRowEnd));
+    for (int slot = kPlayRowEnd - 3; slot >= kPlayRow; slot -= 3) {
+        if (IsCardSlot(text, slot)) {
+            work.append(text.substr(slot, 3));
+            break;
+        }
+    }
+    const bool anchored = work.size() > kHandRowEnd;
+
+    int best = 0;
+    int start = -1;
+    for (int i = kHandRow; i < kHandRowEnd; i += 3) {
+        if (!IsCardSlot(work, i)) {
+            continue;
+        }
+        if (anchored) {
+            // The play-row card is the one tested for being a card; the hand card i is the one
+            // that follows it.
+            if (CardsMatch(i, kPlayRow, work)) {
+                const int c = ChainLength(work, kPlayRow, i);
+                if (c > best) {
+                    best = c;
+                    start = i;
+                }
+            }
+            continue;
+        }
+        for (int j = kHandRow; j < kHandRowEnd; j += 3) {
+            if (j != i && CardsMatch(i, j, work)) {
+                const int c = ChainLength(work, i, j);
+                if (c > best) {
+                    best = c;
+                    start = i;
+                }
+            }
+        }
+    }
+    return start;
+}
+
+int PickRainbowCard(const Board& board) {
+    if (RainbowSuspended) {
+        return -1;
+    }
+    const std::string_view text = board.Text();
+    if (CountCardSlots(text.substr(kPlayRow, kPlayRowEnd - kPlayRow)) == 0 &&
+        CountCardSlots(text.substr(kHandRow, kHandRowEnd)) < 7) {
+        RainbowSuspended = true;
+        return -1;
+    }
+    const std::string_view s = text.substr(0, kPlayRowEnd);
+
+    // The symbol that most cards of hand and play row share; the first such card decides ties.
+    int chosen = -1;
+    int most = 0;
+    for (int i = 0; i < kPlayRowEnd; i += 3) {
+        if (!IsCardSlot(s, i)) {
+            continue;
+        }
+        int n = 0;
+        for (int k = 0; k < kPlayRowEnd; k += 3) {
+            if (IsCardSlot(s, k) && s[k + 2] == s[i + 2]) {
+                ++n;
+            }
+        }
+        if (n > most) {
+            most = n;
+            chosen = i;
+        }
+    }
+    if (chosen < 0) {
+        return -1;
+    }
+    const char symbol = s[chosen + 2];
+
+    // Collect one card per new colour. A card that qualifies through its right colour still
+    // records its left one, so a later card with that right colour qualifies again.
+    std::string used;
+    int count = 0;
+    for (int i = 0; i < kPlayRowEnd; i += 3) {
+        if (s[i + 2] != symbol) {
+            continue;
+        }
+        const char left = s[i];
+        const char right = s[i + 1];
+        const bool leftNew = left != '.' && used.find(left) == std::string::npos;
+        const bool rightNew = right != '.' && used.find(right) == std::string::npos;
+        if (!leftNew && !rightNew) {
+            continue;
+        }
+        used.push_back(left != '.' ? left : right);
+        RainbowReserve.push_back(i);
+        RainbowReserve.push_back(i + 1);
+        RainbowReserve.push_back(i + 2);
+        ++count;
+    }
+
+    if (count == 4) {
+        const int t = LastCardSlot(s);
+        if (t < kPlayRow || s[t + 2] == symbol) {
+            for (std::size_t e = 0; e < RainbowReserve.size(); e += 3) {
+                if (RainbowReserve[e] < kPlayRow) {
+                    return RainbowReserve[e];
+                }
+            }
+        } else {
+            // Left colour against left colour and right against right only.
+            for (std::size_t index = 0; index < RainbowReserve.size(); index += 3) {
+                const int e = RainbowReserve[index];
+                if (s[t] != '.' && s[e] == s[t]) {
+                    return e;
+                }
+                if (s[t + 1] != '.' && s[e + 1] == s[t + 1]) {
+                    return e;
+                }
+            }
+        }
+    }
+    if (count == CountCardSlots(s) && !RainbowReserve.empty()) {
+        RainbowReserve.clear();
+    }
+    return -1;
+}
+
+}  // namespace zibbo
