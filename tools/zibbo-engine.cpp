@@ -83,8 +83,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--seed") {
             seed = i + 1 < argc ? ParseSeed(argv[++i]) : std::nullopt;
             if (!seed) {
-                std::cerr << "zibbo-engine: --seed needs a number from 0 to 4294967295\n"
-                          << kUsage;
+                std::cerr << "zibbo-engine: --seed needs a number from 0 to 4294967295\n" << kUsage;
                 return 2;
             }
         } else if (arg == "--help" || arg == "-h") {
