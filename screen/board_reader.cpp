@@ -1,0 +1,221 @@
+#include "screen/board_reader.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+#include "screen/game_screen.h"
+#include "screen/window_finder.h"
+#include "settings/program_settings.h"
+#include "vision/imaging.h"
+
+namespace zibbo {
+namespace {
+
+constexpr Colour kBlack = MakeColour(0, 0, 0);
+constexpr Colour kInvalidColour = 0xFFFFFFFF;
+
+// Glyph pictures in the order they are tried, giving the symbols of kSymbols.
+constexpr int kHandGlyphs[] = {161, 162, 163, 164, 165, 166, 167, 168, 169, 170, 160};
+constexpr int kPlayGlyphs[] = {184, 185, 186, 187, 188, 189, 190, 191, 192, 183, 193};
+constexpr char kSymbols[] = "123456789TW";
+
+constexpr int kPickMarker = 203;
+constexpr int kPickableBox = 205;
+constexpr int kFlag50Marker = 226;
+constexpr int kFlag52Marker = 229;
+constexpr int kPlayAgainButton = 230;
+constexpr int kFlag53Marker = 231;
+constexpr int kInPlayMarker = 232;
+constexpr int kOkButton = 233;
+constexpr int kFlag56Picture = 245;
+constexpr int kUndoButton = 246;
+constexpr int kWildPowerUpGrey = 222;
+constexpr int kPlusTwoPowerUpGrey = 223;
+constexpr int kPlayAgainBars[] = {998, 997, 996};
+
+constexpr Colour kPlusTwoBlue = MakeColour(42, 115, 246);
+constexpr Colour kWildGreen = MakeColour(37, 239, 127);
+constexpr Colour kOrange = MakeColour(255, 150, 0);
+
+struct ColourRule {
+    char result;
+    int red, green, blue, n;
+};
+// The first rule whose three components all lie strictly within n wins.
+constexpr ColourRule kCardColours[] = {
+    {'R', 252, 141, 88, 50},
+    {'G', 86, 232, 73, 80},
+    {'P', 222, 71, 228, 80},
+    {'Y', 255, 229, 72, 100},
+};
+
+// The card colours are read live from the screen, not from the snapshot.
+char LiveCardColour(WindowId window, int32_t x, int32_t y) {
+    const std::optional<Colour> pixel =
+        Platform().Screen().Pixel(WindowPointToScreen(window, x, y));
+    return ClassifyCardColour(pixel.value_or(kInvalidColour));
+}
+
+char ReadGlyph(const Image& capture, const int (&glyphs)[11], int tolerance) {
+    for (int i = 0; i < 11; ++i) {
+        Point p;
+        if (FindResourceKeyed(glyphs[i], capture, p, kBlack, tolerance)) {
+            return kSymbols[i];
+        }
+    }
+    return '.';
+}
+
+bool Shows(WindowId window, int resourceId, Rect rect) {
+    Image capture;
+    Point p;
+    return GrabRect(window, rect, capture) && FindBitmapInResource(resourceId, capture, p);
+}
+
+}  // namespace
+
+char ClassifyCardColour(Colour colour) {
+    if (colour == kInvalidColour) {
+        return '.';
+    }
+    const int r = RedOf(colour);
+    const int g = GreenOf(colour);
+    const int b = BlueOf(colour);
+    for (const ColourRule& rule : kCardColours) {
+        if (std::abs(r - rule.red) < rule.n && std::abs(g - rule.green) < rule.n &&
+            std::abs(b - rule.blue) < rule.n) {
+            return rule.result;
+        }
+    }
+    return '.';
+}
+
+std::string GameScreen::ReadBoard() {
+    if (!Locate()) {
+        return std::string(kBoardPositions, '.');
+    }
+    const WindowId window = gameWindow;
+    const int32_t X = anchorX;
+    const int32_t Y = anchorY;
+    const ProgramSettings& settings = Settings();
+    std::string board;
+    board.reserve(kBoardPositions);
+    Image capture;
+
+    for (int k = 0; k < 8; ++k) {
+        const int32_t x = X - 518 + 68 * k;
+        const int32_t y = Y + 259;
+        GrabRect(window, {x - 10, y - 7, x + 4, y + 7}, capture);
+        board += LiveCardColour(window, x - 17, y);
+        board += LiveCardColour(window, x + 16, y);
+        board += ReadGlyph(capture, kHandGlyphs, 40);
+    }
+
+    for (int k = 0; k < 4; ++k) {
+        const int32_t x = X - 530 + 82 * k;
+        const int32_t y = Y + 89;
+        GrabRect(window, {x - 7, y - 7, x + 7, y + 7}, capture);
+        board += LiveCardColour(window, x - 2, y - 34);
+        board += LiveCardColour(window, x + 13, y + 1);
+        board += ReadGlyph(capture, kPlayGlyphs, 35);
+    }
+
+    if (!settings.UsePowerUps) {
+        board += "....";
+    } else {
+        const int32_t lefts[] = {X - 520, X - 450, X - 145, X - 83};
+        for (int32_t left : lefts) {
+            char kind = '.';
+            Point p;
+            if (!GrabRect(window, {left, Y + 137, left + 14, Y + 151}, capture)) {
+                kind = '.';
+            } else if (CountColorPixels(capture, kPlusTwoBlue, 50) > 0) {
+                kind = 'P';
+            } else if (CountColorPixels(capture, kWildGreen, 50) > 0) {
+                kind = 'W';
+            } else if (FindBitmapInResource(kPlusTwoPowerUpGrey, capture, p)) {
+                kind = 'B';
+            } else if (FindBitmapInResource(kWildPowerUpGrey, capture, p)) {
+                kind = 'M';
+            }
+            board += kind;
+        }
+    }
+
+    const Rect marker{X - 313, Y + 325, X - 299, Y + 339};
+    const bool pickScreen = Shows(window, kPickMarker, marker);
+    board += pickScreen ? 'X' : '.';
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const int32_t cx = X - 388 + 146 * c;
+            const int32_t cy = Y + 83 + 80 * r;
+            board += pickScreen && Shows(window, kPickableBox, {cx - 7, cy - 7, cx + 7, cy + 7})
+                         ? 'C'
+                         : '.';
+        }
+    }
+
+    if (Shows(window, kInPlayMarker, marker)) {
+        board += "....X..";
+    } else {
+        board += Shows(window, kFlag50Marker, marker) ? 'X' : '.';
+        board += ReadPlayAgain(X, Y);
+        board += Shows(window, kFlag52Marker, marker) ? 'X' : '.';
+        board += Shows(window, kFlag53Marker, marker) ? 'X' : '.';
+        board += '.';
+        board += ReadOkButton(X, Y);
+        board += Shows(window, kFlag56Picture, {X - 287, Y + 404, X - 273, Y + 418}) ? 'X' : '.';
+    }
+
+    board += settings.UseUndos && Shows(window, kUndoButton, {X - 219, Y + 347, X - 205, Y + 361})
+                 ? 'X'
+                 : '.';
+    return board;
+}
+
+char GameScreen::ReadPlayAgain(int32_t X, int32_t Y) {
+    if (Shows(gameWindow, kPlayAgainButton, {X - 257, Y + 257, X - 243, Y + 271})) {
+        return 'X';
+    }
+    // Without the button's picture, the button is known by a yellow bar with orange above or
+    // below it, and is clicked 90 pixels to the bar's right.
+    MatchTolerance = 35;
+    char result = '.';
+    for (int id : kPlayAgainBars) {
+        Point p;
+        if (!FindResourceInRect(gameWindow, id, p, {X - 82, Y - 66, X + 216, Y + 86})) {
+            continue;
+        }
+        if (CountColorPixelsInRect(gameWindow, kOrange, {p.x + 20, p.y + 12, p.x + 30, p.y + 28},
+                                   35) >= 10 ||
+            CountColorPixelsInRect(gameWindow, kOrange, {p.x + 20, p.y - 23, p.x + 30, p.y - 7},
+                                   35) >= 10) {
+            clickPoints[51] = {p.x + 90, p.y};
+            result = 'X';
+        }
+        break;
+    }
+    MatchTolerance = 0;
+    return result;
+}
+
+char GameScreen::ReadOkButton(int32_t X, int32_t Y) {
+    const Rect around = GrowRect({X - 283, Y + 250, X - 269, Y + 264}, 30);
+    Image capture;
+    if (!GrabRect(gameWindow, around, capture)) {
+        return '.';
+    }
+    MatchTolerance = 95;
+    char result = '.';
+    Point p;
+    if (FindResourceInBitmap(capture, kOkButton, p)) {
+        clickPoints[55] = {around.left + p.x, around.top + p.y};
+        result = 'X';
+    }
+    MatchTolerance = 0;
+    return result;
+}
+
+}  // namespace zibbo

@@ -1,0 +1,69 @@
+#pragma once
+
+// GameScreen tracks the game inside another program's browser window: which window shows it,
+// where its anchor point is, and where each board position is clicked.
+//
+// Coordinates: every point and rectangle here is in window coordinates, pixel offsets from the
+// top-left corner of the game window's outer rectangle (the image coordinates of ScreenSnapshot),
+// unless a name says "screen". Rectangles are inclusive on all four sides.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/window_system.h"
+
+namespace zibbo {
+
+/// Number of positions of a board state string, and so of click points.
+constexpr int kBoardPositions = 58;
+
+class GameScreen {
+  public:
+    GameScreen();
+    virtual ~GameScreen();
+    GameScreen(const GameScreen&) = delete;
+    GameScreen& operator=(const GameScreen&) = delete;
+
+    // The window and its anchor point.
+    bool HasWindow() const { return gameWindow != kNoWindow; }
+    /// A window and an anchor point: the readers and the executor work only when this holds.
+    bool IsValid() const { return gameWindow != kNoWindow && anchorX != 0 && anchorY != 0; }
+    /// IsValid and the game window has the keyboard focus.
+    bool IsForeground() const;
+    /// Chooses gameWindow: the confirmed window while it lasts, else the topmost candidate.
+    bool FindGameWindow();
+    /// Finds the window and the anchor point, takes a fresh ScreenSnapshot and recomputes
+    /// clickPoints. While the user holds the primary button it changes nothing and returns the
+    /// previous result.
+    bool Locate();
+    void ComputeClickPoints();
+
+    /// One reading of the game screen: Locate, then the 58-character board state string; 58 '.'
+    /// when the game is not found.
+    std::string ReadBoard();
+    /// The tokens won, from the end screen; 0 when nothing is read.
+    int ReadTokens();
+    /// The best score; 0 when nothing is read.
+    int ReadBest();
+
+    /// Clicks each board position of the move list in order, pacing the clicks by PlaySpeed and
+    /// stopping early when AutoPlayOn is cleared during a wait. Always reports true.
+    bool PerformMove(const std::vector<int32_t>& moves);
+
+    WindowId gameWindow = kNoWindow;
+    /// The anchor point; (0, 0) means none.
+    int32_t anchorX = 0;
+    int32_t anchorY = 0;
+    /// One point per board position, indexed by the move list value.
+    std::array<Point, kBoardPositions> clickPoints{};
+
+  private:
+    char ReadPlayAgain(int32_t X, int32_t Y);
+    char ReadOkButton(int32_t X, int32_t Y);
+    int ReadNumber(bool best);
+};
+
+}  // namespace zibbo

@@ -1,0 +1,8 @@
+#include "screen/play_flags.h"
+
+namespace zibbo {
+
+bool AutoPlayOn = false;
+WindowId MainWindowHandle = kNoWindow;
+
+}  // namespace zibbo

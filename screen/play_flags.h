@@ -1,0 +1,17 @@
+#pragma once
+
+// Process-wide values that the play controller and the main window own and GameScreen reads.
+
+#include "platform/window_system.h"
+
+namespace zibbo {
+
+/// True while autoplay runs, and during the one move of Play Hint. The executor checks it before
+/// every click.
+extern bool AutoPlayOn;
+
+/// The assistant's own top-level window, which is never taken for the game window; kNoWindow
+/// until the main window sets it (and in tools and tests).
+extern WindowId MainWindowHandle;
+
+}  // namespace zibbo
