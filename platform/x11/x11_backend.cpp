@@ -1,0 +1,141 @@
+#include "platform/x11/x11_backend.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/x11/monotonic_clock.h"
+#include "platform/x11/x11_input.h"
+#include "platform/x11/x11_screen_pixels.h"
+#include "platform/x11/x11_window_system.h"
+#include "platform/x11/x_connection.h"
+
+namespace zibbo {
+namespace {
+
+class X11Backend final : public Backend {
+  public:
+    X11Backend(x11::DisplayPtr display, bool use_shm)
+        : x_(std::move(display)), windows_(x_), screen_(x_, use_shm), input_(x_, clock_) {}
+
+    WindowSystem& Windows() override { return windows_; }
+    ScreenPixels& Screen() override { return screen_; }
+    Input& InputDevice() override { return input_; }
+    Clock& Time() override { return clock_; }
+
+    const x11::X11ScreenPixels& Pixels() const { return screen_; }
+
+  private:
+    x11::XConnection x_;
+    x11::MonotonicClock clock_;
+    x11::X11WindowSystem windows_;
+    x11::X11ScreenPixels screen_;
+    x11::X11Input input_;
+};
+
+const char* VisualClassName(int c) {
+    switch (c) {
+        case StaticGray:
+            return "StaticGray";
+        case GrayScale:
+            return "GrayScale";
+        case StaticColor:
+            return "StaticColor";
+        case PseudoColor:
+            return "PseudoColor";
+        case TrueColor:
+            return "TrueColor";
+        case DirectColor:
+            return "DirectColor";
+    }
+    return "unknown";
+}
+
+// Empty when the root visual stores pixels as 32-bit little-endian BGRX, which captures copy
+// as they stand.
+std::string VisualProblem(Display* d) {
+    const int screen = DefaultScreen(d);
+    Visual* visual = DefaultVisual(d, screen);
+    const int depth = DefaultDepth(d, screen);
+    int bits_per_pixel = 0;
+    int n = 0;
+    if (XPixmapFormatValues* formats = XListPixmapFormats(d, &n)) {
+        for (int i = 0; i < n; ++i) {
+            if (formats[i].depth == depth) {
+                bits_per_pixel = formats[i].bits_per_pixel;
+            }
+        }
+        XFree(formats);
+    }
+    const bool ok = visual->c_class == TrueColor && (depth == 24 || depth == 32) &&
+                    bits_per_pixel == 32 && visual->red_mask == 0xFF0000 &&
+                    visual->green_mask == 0x00FF00 && visual->blue_mask == 0x0000FF &&
+                    ImageByteOrder(d) == LSBFirst;
+    if (ok) {
+        return {};
+    }
+    return std::string("The X screen uses a ") + std::to_string(depth) + "-bit " +
+           VisualClassName(visual->c_class) + " visual (" + std::to_string(bits_per_pixel) +
+           " bits per pixel" + (ImageByteOrder(d) == LSBFirst ? "" : ", big-endian") +
+           "); only 24- or 32-bit TrueColor screens in BGRX order can be read. Run the X server "
+           "at depth 24.";
+}
+
+}  // namespace
+
+std::string X11SessionProblem() {
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((session && std::strcmp(session, "wayland") == 0) || (wayland && *wayland)) {
+        return "This is a Wayland session. Reading and clicking other programs' windows needs an "
+               "X11 session: log out and choose an X11 (Xorg) session at the login screen, then "
+               "start again.";
+    }
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        return "No X display: DISPLAY is not set. Start the program from a desktop running an "
+               "X11 session.";
+    }
+    return {};
+}
+
+X11OpenResult OpenX11Backend(const X11Options& options) {
+    X11OpenResult result;
+    if (options.display_name.empty()) {
+        result.error = X11SessionProblem();
+        if (!result.error.empty()) {
+            return result;
+        }
+    }
+    const char* name = options.display_name.empty() ? nullptr : options.display_name.c_str();
+    x11::DisplayPtr display(XOpenDisplay(name));
+    if (!display) {
+        result.error = std::string("Cannot open the X display \"") + XDisplayName(name) +
+                       "\": is the X server running, and may this user connect to it?";
+        return result;
+    }
+    int event_base = 0;
+    int error_base = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XTestQueryExtension(display.get(), &event_base, &error_base, &major, &minor)) {
+        result.error =
+            "The X server has no XTest extension, so the mouse clicks cannot be sent. Enable "
+            "XTest in the X server (it is on by default in Xorg).";
+        return result;
+    }
+    result.error = VisualProblem(display.get());
+    if (!result.error.empty()) {
+        return result;
+    }
+    auto backend = std::make_unique<X11Backend>(std::move(display), options.use_shm);
+    result.shm = backend->Pixels().UsingShm();
+    result.notice = backend->Pixels().ShmNotice();
+    result.backend = std::move(backend);
+    return result;
+}
+
+}  // namespace zibbo

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/x11/x_connection.h"
+
+namespace zibbo::x11 {
+
+/// Synthetic input through XTest and the pointer and keyboard state through core requests.
+///
+/// Buttons are physical, as the Win32 SendInput flags are: kLeft is button 1 before the
+/// server's pointer mapping, so with swapped buttons a kLeft press reaches programs as their
+/// secondary button, and IsButtonDown(kLeft) asks about the physical left button.
+class X11Input final : public Input {
+  public:
+    X11Input(const XConnection& x, Clock& clock) : x_(x), clock_(clock) {}
+
+    void MoveMouse(Point screen) override;
+    void MouseButtonEvent(MouseButton button, bool down) override;
+    void KeyEvent(Key key, bool down) override;
+    Point CursorPos() override;
+    bool IsButtonDown(MouseButton button) override;
+    bool ButtonsSwapped() override;
+    bool IsControlDown() override;
+
+    /// After a synthetic release, the server may go on reporting the button as held while the
+    /// window manager replays the click to the client; for this long (ms) such a report is
+    /// taken for that echo rather than for the user's hand.
+    static constexpr uint32_t kReleaseEchoMs = 250;
+
+  private:
+    static int Index(MouseButton b) { return static_cast<int>(b); }
+    /// Logical button number (1-based) that physical button `physical` produces.
+    int LogicalButton(int physical);
+
+    const XConnection& x_;
+    Clock& clock_;
+    bool synthetic_down_[3] = {false, false, false};
+    bool released_[3] = {false, false, false};
+    uint32_t released_at_[3] = {0, 0, 0};
+};
+
+}  // namespace zibbo::x11

@@ -1,0 +1,160 @@
+#include "platform/x11/x11_screen_pixels.h"
+
+#include <X11/Xresource.h>
+#include <X11/extensions/XShm.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/x11/x_error_trap.h"
+
+namespace zibbo::x11 {
+
+void CopyRows(const XImage& image, int width, int height, Image& out, int dx, int dy) {
+    for (int row = 0; row < height; ++row) {
+        const char* src = image.data + std::size_t(row) * std::size_t(image.bytes_per_line);
+        std::memcpy(out.Row(dy + row) + std::size_t(dx) * Image::kBytesPerPixel, src,
+                    std::size_t(width) * Image::kBytesPerPixel);
+    }
+}
+
+X11ScreenPixels::X11ScreenPixels(const XConnection& x, bool use_shm) : x_(x), use_shm_(use_shm) {
+    if (use_shm_ && !XShmQueryExtension(x_.display())) {
+        GiveUpShm("the X server has no MIT-SHM extension");
+    }
+}
+
+void X11ScreenPixels::GiveUpShm(const std::string& why) {
+    use_shm_ = false;
+    shm_image_.reset();
+    segment_.reset();
+    shm_notice_ = "Screen capture is slower: " + why + ", so pixels are read with XGetImage.";
+}
+
+Size X11ScreenPixels::ScreenSize() {
+    return {DisplayWidth(x_.display(), x_.screen()), DisplayHeight(x_.display(), x_.screen())};
+}
+
+int X11ScreenPixels::Dpi() {
+    // The logical DPI desktops agree on is the Xft.dpi resource; the physical size the server
+    // reports is often made up.
+    const char* resources = XResourceManagerString(x_.display());
+    if (!resources) {
+        return 96;
+    }
+    int dpi = 96;
+    XrmDatabase db = XrmGetStringDatabase(resources);
+    if (db) {
+        char* type = nullptr;
+        XrmValue value{};
+        if (XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
+            const double d = std::strtod(value.addr, nullptr);
+            if (d >= 24 && d <= 1000) {
+                dpi = int(std::lround(d));
+            }
+        }
+        XrmDestroyDatabase(db);
+    }
+    return dpi;
+}
+
+bool X11ScreenPixels::Capture(Rect rect, Image& out) {
+    const int64_t width = int64_t(rect.right) - rect.left + 1;
+    const int64_t height = int64_t(rect.bottom) - rect.top + 1;
+    if (width <= 0 || height <= 0 || width > 32767 || height > 32767) {
+        out.Clear();
+        return false;
+    }
+    out.Reset(int(width), int(height));
+    const Size screen = ScreenSize();
+    const int x0 = std::max(rect.left, 0);
+    const int y0 = std::max(rect.top, 0);
+    const int x1 = std::min<int64_t>(int64_t(rect.left) + width, screen.width);
+    const int y1 = std::min<int64_t>(int64_t(rect.top) + height, screen.height);
+    const bool whole =
+        x0 == rect.left && y0 == rect.top && x1 == rect.left + width && y1 == rect.top + height;
+    if (!whole) {
+        out.Fill(0);  // parts off the screen are black
+    }
+    if (x1 <= x0 || y1 <= y0) {
+        return true;
+    }
+    if (!Grab(x0, y0, x1 - x0, y1 - y0, out, x0 - rect.left, y0 - rect.top)) {
+        out.Fill(0);
+        return false;
+    }
+    return true;
+}
+
+bool X11ScreenPixels::Grab(int x, int y, int width, int height, Image& out, int dx, int dy) {
+    if (use_shm_ && GrabShm(x, y, width, height, out, dx, dy)) {
+        return true;
+    }
+    return GrabPlain(x, y, width, height, out, dx, dy);
+}
+
+bool X11ScreenPixels::GrabShm(int x, int y, int width, int height, Image& out, int dx, int dy) {
+    Display* d = x_.display();
+    if (!shm_image_ || shm_image_->width != width || shm_image_->height != height) {
+        shm_image_.reset();
+        Visual* visual = DefaultVisual(d, x_.screen());
+        const unsigned depth = unsigned(DefaultDepth(d, x_.screen()));
+        // A header first to learn the row size the server will use, then a segment that fits.
+        XShmSegmentInfo probe{};
+        BorrowedXImagePtr header(XShmCreateImage(d, visual, depth, ZPixmap, nullptr, &probe,
+                                                 unsigned(width), unsigned(height)));
+        if (!header) {
+            return false;
+        }
+        const std::size_t need = std::size_t(header->bytes_per_line) * std::size_t(height);
+        header.reset();
+        if (!segment_ || segment_->size() < need) {
+            segment_.reset();
+            segment_ = ShmSegment::Create(d, need);
+            if (!segment_) {
+                GiveUpShm("the X server could not share memory with this program");
+                return false;
+            }
+        }
+        shm_image_.reset(XShmCreateImage(d, visual, depth, ZPixmap, segment_->data(),
+                                         segment_->info(), unsigned(width), unsigned(height)));
+        if (!shm_image_) {
+            return false;
+        }
+    }
+    XErrorTrap trap(d);
+    if (!XShmGetImage(d, x_.root(), shm_image_.get(), x, y, AllPlanes) || trap.FailedSoFar()) {
+        return false;
+    }
+    CopyRows(*shm_image_, width, height, out, dx, dy);
+    return true;
+}
+
+bool X11ScreenPixels::GrabPlain(int x, int y, int width, int height, Image& out, int dx, int dy) {
+    XErrorTrap trap(x_.display());
+    XImagePtr image(XGetImage(x_.display(), x_.root(), x, y, unsigned(width), unsigned(height),
+                              AllPlanes, ZPixmap));
+    if (!image || trap.FailedSoFar() || image->bits_per_pixel != 32) {
+        return false;
+    }
+    CopyRows(*image, width, height, out, dx, dy);
+    return true;
+}
+
+std::optional<Colour> X11ScreenPixels::Pixel(Point p) {
+    const Size screen = ScreenSize();
+    if (p.x < 0 || p.y < 0 || p.x >= screen.width || p.y >= screen.height) {
+        return std::nullopt;
+    }
+    XErrorTrap trap(x_.display());
+    XImagePtr image(XGetImage(x_.display(), x_.root(), p.x, p.y, 1, 1, AllPlanes, ZPixmap));
+    if (!image || trap.FailedSoFar() || image->bits_per_pixel != 32) {
+        return std::nullopt;
+    }
+    const auto* px = reinterpret_cast<const uint8_t*>(image->data);
+    return MakeColour(px[2], px[1], px[0]);
+}
+
+}  // namespace zibbo::x11
