@@ -1,0 +1,103 @@
+// zibbo-read, run as the user runs it: screenshots in, one line per file out.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+
+#include "vision/image_file.h"
+#include "vision/imaging.h"
+
+namespace zibbo {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ToolRun ReadTool(const std::string& arguments, const fs::path& dir) {
+    const fs::path out = dir / "stdout.txt";
+    const fs::path err = dir / "stderr.txt";
+    const std::string command = std::string(ZIBBO_BINARY_DIR) + "/tools/zibbo-read " + arguments +
+                                " >" + out.string() + " 2>" + err.string();
+    ToolRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = Slurp(out);
+    run.err = Slurp(err);
+    return run;
+}
+
+class ReadToolTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("zibbo-read-test-" +
+               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               std::to_string(std::rand()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(ReadToolTest, PrintsOneLinePerFileAndReportsUnreadableOnes) {
+    // A browser window with only the anchor of the game drawn in it.
+    Image window(1600, 1000, MakeColour(255, 255, 255));
+    const Image& bar = LoadTemplateBitmap(998);
+    ASSERT_FALSE(bar.Empty());
+    for (int y = 0; y < bar.Height(); ++y) {
+        for (int x = 0; x < bar.Width(); ++x) {
+            window.Set(997 + x, 289 + y, bar.At(x, y));
+        }
+    }
+    auto fill = [&](Rect r, Colour c) {
+        for (int y = r.top; y <= r.bottom; ++y) {
+            for (int x = r.left; x <= r.right; ++x) {
+                window.Set(x, y, c);
+            }
+        }
+    };
+    fill({1035, 292, 1140, 310}, MakeColour(33, 33, 33));
+    fill({1020, 312, 1030, 328}, MakeColour(255, 150, 0));
+    const std::string game = (dir / "game.png").string();
+    const std::string blank = (dir / "blank.bmp").string();
+    const std::string broken = (dir / "broken.png").string();
+    ASSERT_TRUE(WriteImageFile(game, window));
+    ASSERT_TRUE(WriteImageFile(blank, Image(800, 600, MakeColour(255, 255, 255))));
+    std::ofstream(broken) << "not a picture";
+
+    const ToolRun run = ReadTool(game + " " + broken + " " + blank, dir);
+    EXPECT_EQ(run.status, 1);
+    // The anchor's own bar passes for the play-again button's bar on a screen that is not in
+    // play, so position 51 reads 'X'.
+    EXPECT_EQ(run.out, game + " board=" + std::string(51, '.') + "X" + std::string(6, '.') +
+                           " tokens=0 best=0 anchor=1000,300\n" + blank +
+                           " board=" + std::string(58, '.') + " tokens=0 best=0 anchor=none\n");
+    EXPECT_EQ(run.err.rfind("error: " + broken + ": ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+
+    EXPECT_EQ(ReadTool(game, dir).status, 0);
+    EXPECT_EQ(ReadTool("", dir).status, 2);
+}
+
+}  // namespace
+}  // namespace zibbo

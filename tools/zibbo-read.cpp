@@ -1,0 +1,154 @@
+// zibbo-read FILE...: reads screenshots of a browser window (PNG or BMP) the way the assistant
+// reads the screen, and prints what it sees, one line per file:
+//   <file> board=<58 characters> tokens=<n> best=<n> anchor=<x>,<y>
+// The picture is treated as the game window: window coordinates are its pixel coordinates and
+// the live card colours come from the same picture.
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "screen/game_screen.h"
+#include "screen/locator_state.h"
+#include "vision/debug_log.h"
+#include "vision/image_file.h"
+
+namespace zibbo {
+namespace {
+
+// A desktop that holds nothing but one window showing the picture, placed at the screen's
+// top-left corner. Nothing it is asked to send goes anywhere; time is virtual.
+class PictureDesktop final : public Backend, WindowSystem, ScreenPixels, Input, Clock {
+  public:
+    static constexpr WindowId kRoot = 1;
+    static constexpr WindowId kWindow = 2;
+
+    explicit PictureDesktop(const Image& picture) : picture_(picture) {}
+
+    WindowSystem& Windows() override { return *this; }
+    ScreenPixels& Screen() override { return *this; }
+    Input& InputDevice() override { return *this; }
+    Clock& Time() override { return *this; }
+
+    std::vector<WindowId> TopLevelWindows() override { return {kWindow}; }
+    WindowId DesktopWindow() override { return kRoot; }
+    bool IsWindow(WindowId w) override { return w == kWindow; }
+    bool IsVisible(WindowId w) override { return w == kWindow; }
+    bool IsMinimized(WindowId) override { return false; }
+    std::string Title(WindowId w) override { return w == kWindow ? "zibbo-read" : ""; }
+    std::string ClassName(WindowId w) override { return w == kWindow ? "zibbo-read" : ""; }
+    // The picture is the capture of the outer rectangle, which is one pixel wider and taller
+    // than the rectangle's width and height.
+    std::optional<Rect> OuterRect(WindowId w) override {
+        if (w != kWindow) {
+            return std::nullopt;
+        }
+        return Rect{0, 0, picture_.Width() - 1, picture_.Height() - 1};
+    }
+    WindowId Foreground() override { return kWindow; }
+    WindowId WindowFromPoint(Point p) override { return Inside(p) ? kWindow : kNoWindow; }
+    WindowId Parent(WindowId) override { return kNoWindow; }
+    std::vector<WindowId> Descendants(WindowId) override { return {}; }
+
+    bool Capture(Rect rect, Image& out) override {
+        out.Reset(rect.right - rect.left + 1, rect.bottom - rect.top + 1, 0);
+        for (int y = 0; y < out.Height(); ++y) {
+            for (int x = 0; x < out.Width(); ++x) {
+                const Point p{rect.left + x, rect.top + y};
+                if (Inside(p)) {
+                    out.Set(x, y, picture_.At(p.x, p.y));
+                }
+            }
+        }
+        return true;
+    }
+    std::optional<Colour> Pixel(Point p) override {
+        if (!Inside(p)) {
+            return std::nullopt;
+        }
+        return picture_.At(p.x, p.y);
+    }
+    Size ScreenSize() override { return {picture_.Width(), picture_.Height()}; }
+    int Dpi() override { return 96; }
+
+    void MoveMouse(Point) override {}
+    void MouseButtonEvent(MouseButton, bool) override {}
+    void KeyEvent(Key, bool) override {}
+    Point CursorPos() override { return {}; }
+    bool IsButtonDown(MouseButton) override { return false; }
+    bool ButtonsSwapped() override { return false; }
+    bool IsControlDown() override { return false; }
+
+    uint32_t TickCount() override { return now_; }
+    void Sleep(uint32_t ms) override { now_ += ms; }
+
+  private:
+    bool Inside(Point p) const {
+        return p.x >= 0 && p.y >= 0 && p.x < picture_.Width() && p.y < picture_.Height();
+    }
+
+    const Image& picture_;
+    uint32_t now_ = 0;
+};
+
+// What the assistant reads from one picture, as one line.
+std::string ReadPicture(const std::string& path, const Image& picture) {
+    PictureDesktop desktop(picture);
+    InstallBackend(&desktop);
+    ResetLocatorState();
+    std::string line;
+    {
+        GameScreen screen;
+        // A game not yet found is searched one region per call; six calls cover the window.
+        bool found = false;
+        for (int call = 0; call < 6 && !found; ++call) {
+            found = screen.Locate();
+        }
+        const std::string board = found ? screen.ReadBoard() : std::string(kBoardPositions, '.');
+        const int tokens = screen.ReadTokens();
+        const int best = screen.ReadBest();
+        line = path + " board=" + board + " tokens=" + std::to_string(tokens) +
+               " best=" + std::to_string(best) + " anchor=";
+        line += screen.IsValid()
+                    ? std::to_string(screen.anchorX) + "," + std::to_string(screen.anchorY)
+                    : "none";
+    }
+    InstallBackend(nullptr);
+    ResetLocatorState();
+    return line;
+}
+
+}  // namespace
+}  // namespace zibbo
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: zibbo-read FILE...\n"
+                     "Reads screenshots of a browser window showing the game (PNG or BMP) and\n"
+                     "prints the board state string, tokens, best score and anchor point read\n"
+                     "from each.\n";
+        return 2;
+    }
+    // The reason for an unreadable file is printed once, below, not also by the debug log.
+    zibbo::SetDebugLogSink([](std::string_view) {});
+    int status = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string path = argv[i];
+        zibbo::Image picture;
+        std::string why;
+        if (!zibbo::ReadImageFile(path, picture, &why)) {
+            // The reason may already name the file.
+            if (why.rfind(path + ": ", 0) == 0) {
+                why.erase(0, path.size() + 2);
+            }
+            std::cerr << "error: " << path << ": " << why << "\n";
+            status = 1;
+            continue;
+        }
+        std::cout << zibbo::ReadPicture(path, picture) << std::endl;
+    }
+    return status;
+}
