@@ -2,17 +2,6 @@
 
 namespace zibbo {
 
-bool IsCardSlot(std::string_view text, int offset) {
-    if (offset < 0 || static_cast<std::size_t>(offset) + 2 >= text.size()) {
-        return false;
-    }
-    const char symbol = text[offset + 2];
-    if (symbol == '.') {
-        return false;
-    }
-    return symbol == 'W' || text[offset] != '.' || text[offset + 1] != '.';
-}
-
 int CountEmptyHandSlots(const Board& board) {
     int empty = 0;
     for (int offset = kHandRow; offset < kHandRowEnd; offset += 3) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "engine/board.h"
@@ -12,7 +13,13 @@ namespace zibbo {
 
 /// True when the slot at offset .. offset + 2 holds a card: the symbol is not '.' and either it
 /// is 'W' (a wild whose colours were not read) or at least one colour is not '.'.
-bool IsCardSlot(std::string_view text, int offset);
+inline bool IsCardSlot(std::string_view text, int offset) {
+    if (offset < 0 || static_cast<std::size_t>(offset) + 2 >= text.size()) {
+        return false;
+    }
+    const char symbol = text[offset + 2];
+    return symbol != '.' && (symbol == 'W' || text[offset] != '.' || text[offset + 1] != '.');
+}
 
 /// Hand slots (0, 3, ..., 21) that hold no card: 0 to 8.
 int CountEmptyHandSlots(const Board& board);

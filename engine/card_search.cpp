@@ -1,6 +1,7 @@
 #include "engine/card_search.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/board_queries.h"
 #include "engine/engine_state.h"
@@ -8,8 +9,48 @@
 namespace zibbo {
 namespace {
 
-bool IsReserved(int offset) {
+// The reserve is empty unless the rainbow search is on, and this test runs at every step of the
+// chain search.
+inline bool IsReserved(int offset) {
+    if (RainbowReserve.empty()) {
+        return false;
+    }
     return std::find(RainbowReserve.begin(), RainbowReserve.end(), offset) != RainbowReserve.end();
+}
+
+// The chain search's working text in a fixed buffer: every level of the search takes its own
+// copy, and a heap-allocated string made that copy most of the search's time. The search never
+// reads past offset 25, so a longer text loses nothing by being cut at 27.
+struct WorkText {
+    static constexpr std::size_t kCapacity = kHandRowEnd + 3;
+
+    explicit WorkText(std::string_view text) : size(std::min(text.size(), kCapacity)) {
+        std::copy_n(text.begin(), size, chars.begin());
+    }
+    std::string_view View() const { return {chars.data(), size}; }
+
+    std::array<char, kCapacity> chars{};
+    std::size_t size;
+};
+
+int Chain(WorkText cards, int a, int b) {
+    for (int k = std::max(a, 0); k < a + 3 && static_cast<std::size_t>(k) < cards.size; ++k) {
+        cards.chars[k] = '.';
+    }
+    const std::string_view view = cards.View();
+    int o = b;
+    while (o < kHandRowEnd && !IsCardSlot(view, o)) {
+        o += 3;
+    }
+    int best = 0;
+    if (o < kHandRowEnd) {
+        for (int k = kHandRow; k < kHandRowEnd; k += 3) {
+            if (k != o && CardsMatch(o, k, view)) {
+                best = std::max(best, Chain(cards, o, k));
+            }
+        }
+    }
+    return best + 1;
 }
 
 }  // namespace
@@ -31,22 +72,7 @@ bool CardsMatch(int i, int j, std::string_view cards) {
 }
 
 int ChainLength(std::string cards, int a, int b) {
-    for (int k = std::max(a, 0); k < a + 3 && static_cast<std::size_t>(k) < cards.size(); ++k) {
-        cards[k] = '.';
-    }
-    int o = b;
-    while (o < kHandRowEnd && !IsCardSlot(cards, o)) {
-        o += 3;
-    }
-    int best = 0;
-    if (o < kHandRowEnd) {
-        for (int k = kHandRow; k < kHandRowEnd; k += 3) {
-            if (k != o && CardsMatch(o, k, cards)) {
-                best = std::max(best, ChainLength(cards, o, k));
-            }
-        }
-    }
-    return best + 1;
+    return Chain(WorkText(cards), a, b);
 }
 
 std::string ClearHandWilds(std::string_view text) {
@@ -62,26 +88,27 @@ std::string ClearHandWilds(std::string_view text) {
 
 int PickChainStart(const Board& board) {
     const std::string_view text = board.Text();
-    std::string work = ClearHandWilds(text.substr(kHandRow, kHandRowEnd));
+    std::string hand = ClearHandWilds(text.substr(kHandRow, kHandRowEnd));
     for (int slot = kPlayRowEnd - 3; slot >= kPlayRow; slot -= 3) {
         if (IsCardSlot(text, slot)) {
-            work.append(text.substr(slot, 3));
+            hand.append(text.substr(slot, 3));
             break;
         }
     }
-    const bool anchored = work.size() > kHandRowEnd;
+    const WorkText work(hand);
+    const bool anchored = work.size > kHandRowEnd;
 
     int best = 0;
     int start = -1;
     for (int i = kHandRow; i < kHandRowEnd; i += 3) {
-        if (!IsCardSlot(work, i)) {
+        if (!IsCardSlot(work.View(), i)) {
             continue;
         }
         if (anchored) {
             // The play-row card is the one tested for being a card; the hand card i is the one
             // that follows it.
-            if (CardsMatch(i, kPlayRow, work)) {
-                const int c = ChainLength(work, kPlayRow, i);
+            if (CardsMatch(i, kPlayRow, work.View())) {
+                const int c = Chain(work, kPlayRow, i);
                 if (c > best) {
                     best = c;
                     start = i;
@@ -90,8 +117,8 @@ int PickChainStart(const Board& board) {
             continue;
         }
         for (int j = kHandRow; j < kHandRowEnd; j += 3) {
-            if (j != i && CardsMatch(i, j, work)) {
-                const int c = ChainLength(work, i, j);
+            if (j != i && CardsMatch(i, j, work.View())) {
+                const int c = Chain(work, i, j);
                 if (c > best) {
                     best = c;
                     start = i;
