@@ -1,0 +1,205 @@
+// zibbo-demo [--seed N] [--capture FILE]: shows the assistant's play loop on the practice table.
+// Opens the table in Chromium (on this X display, or on a private Xvfb display when there is
+// none), plays one seeded game to the end screen, printing the board read and the moves chosen
+// at each step, then the games, tokens and best score read from the screen, and saves a capture
+// of the final screen.
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/engine.h"
+#include "platform/platform.h"
+#include "platform/x11/x11_backend.h"
+#include "screen/game_screen.h"
+#include "screen/headless_play.h"
+#include "screen/move_executor.h"
+#include "screen/play_flags.h"
+#include "settings/program_settings.h"
+#include "vision/image_file.h"
+#include "vision/imaging.h"
+
+namespace {
+
+using namespace zibbo;
+
+constexpr const char* kPrivateMarker = "ZIBBO_DEMO_PRIVATE_DISPLAY";
+constexpr int kNoDisplay = 3;
+
+// Starts the practice table in Chromium and returns the browser's process id (0 on failure).
+pid_t StartBrowser(unsigned seed) {
+    const std::string command =
+        std::string(ZIBBO_SOURCE_DIR) +
+        "/tools/practice-browser.sh --size 1600x1000 'seed=" + std::to_string(seed) + "'";
+    pid_t pid = 0;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char line[64] = {};
+        if (std::fgets(line, sizeof line, pipe)) {
+            pid = pid_t(std::atoi(line));
+        }
+        pclose(pipe);
+    }
+    return pid;
+}
+
+WindowId WaitForTable(int seconds) {
+    WindowSystem& windows = Platform().Windows();
+    for (int i = 0; i < seconds * 10; ++i) {
+        for (WindowId w : windows.TopLevelWindows()) {
+            if (windows.Title(w).rfind("Practice table", 0) == 0) {
+                return w;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return kNoWindow;
+}
+
+std::string Describe(const MoveList& moves) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        text += (i ? ", " : "") + std::to_string(moves[i]);
+    }
+    return text + "]";
+}
+
+// Runs this program again under a private Xvfb display that tools/with-xvfb.sh starts and stops.
+int RerunOnPrivateDisplay(int argc, char** argv) {
+    std::vector<std::string> args = {std::string(ZIBBO_SOURCE_DIR) + "/tools/with-xvfb.sh", "--",
+                                     "/proc/self/exe"};
+    char self[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+        args[2] = std::string(self, std::size_t(n));
+    }
+    for (int i = 1; i < argc; ++i) {
+        args.emplace_back(argv[i]);
+    }
+    std::vector<char*> raw;
+    for (std::string& a : args) {
+        raw.push_back(a.data());
+    }
+    raw.push_back(nullptr);
+    setenv(kPrivateMarker, "1", 1);
+    execv(raw[0], raw.data());
+    std::cerr << "zibbo-demo: cannot start " << raw[0] << ": " << std::strerror(errno) << "\n";
+    return 1;
+}
+
+int Play(unsigned seed, const std::string& capturePath) {
+    X11OpenResult opened = OpenX11Backend();
+    if (!opened.backend) {
+        std::cerr << "zibbo-demo: " << opened.error << "\n";
+        return kNoDisplay;
+    }
+    if (!opened.notice.empty()) {
+        std::cout << "note: " << opened.notice << "\n";
+    }
+    InstallBackend(opened.backend.get());
+
+    const pid_t browser = StartBrowser(seed);
+    if (browser <= 0) {
+        std::cerr << "zibbo-demo: could not start Chromium with the practice table\n";
+        return 1;
+    }
+    int status = 0;
+    const WindowId table = WaitForTable(30);
+    if (table == kNoWindow) {
+        std::cerr << "zibbo-demo: the practice table did not open within 30 s\n";
+        status = 1;
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // first paint
+        ProgramSettings& settings = Settings();
+        settings.PlaySpeed = 1;
+        settings.AlwaysPlayAgain = false;  // stop at the end screen, as autoplay does
+        Engine engine(seed);
+        GameScreen screen;
+        HeadlessPlayer player(screen, engine);
+        bool found = false;
+        for (int attempt = 0; attempt < 10 && !found; ++attempt) {
+            found = player.FindGame();
+            if (!found) {
+                std::cout << "searching for game area\n";
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            }
+        }
+        if (!found) {
+            std::cerr << "zibbo-demo: the game was not found in the browser window\n";
+            status = 1;
+        } else {
+            std::cout << "game found: anchor " << screen.anchorX << "," << screen.anchorY
+                      << " in \"" << Platform().Windows().Title(screen.gameWindow).substr(0, 14)
+                      << "\"\n";
+            AutoPlayOn = true;
+            bool ended = false;
+            for (int n = 1; n <= 1000 && !ended; ++n) {
+                const PlayStep step = player.Step();
+                std::printf("step %3d  board=%s  moves=%s\n", n, step.board.c_str(),
+                            Describe(step.moves).c_str());
+                std::fflush(stdout);
+                ended = step.board[51] == 'X';
+                if (!screen.HasWindow()) {
+                    std::cerr << "zibbo-demo: the game window is gone\n";
+                    status = 1;
+                    break;
+                }
+                WaitWithMessages(uint32_t((settings.PlaySpeed + 5) * 100));
+            }
+            AutoPlayOn = false;
+            if (!ended) {
+                std::cerr << "zibbo-demo: the game did not reach its end screen\n";
+                status = 1;
+            }
+            std::cout << "games=" << player.games << " tokens=" << player.tokens
+                      << " best=" << player.best << "\n";
+            std::string why;
+            if (WriteImageFile(capturePath, ScreenSnapshot, &why)) {
+                std::cout << "final screen saved to " << capturePath << "\n";
+            } else {
+                std::cerr << "zibbo-demo: cannot save " << capturePath << ": " << why << "\n";
+            }
+        }
+    }
+    InstallBackend(nullptr);
+    kill(browser, SIGTERM);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    unsigned seed = 1;
+    std::string capture = "zibbo-demo-final.png";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--seed" && i + 1 < argc) {
+            seed = unsigned(std::strtoul(argv[++i], nullptr, 10));
+        } else if (arg == "--capture" && i + 1 < argc) {
+            capture = argv[++i];
+        } else {
+            std::cerr << "usage: zibbo-demo [--seed N] [--capture FILE]\n";
+            return 2;
+        }
+    }
+    const bool onPrivateDisplay = std::getenv(kPrivateMarker) != nullptr;
+    const std::string problem = X11SessionProblem();
+    const int status = problem.empty() ? Play(seed, capture) : kNoDisplay;
+    if (status != kNoDisplay) {
+        return status;
+    }
+    if (onPrivateDisplay) {
+        std::cerr << "zibbo-demo: " << problem << "\n";
+        return 1;
+    }
+    std::cout << "No usable X display here; playing on a private Xvfb display.\n";
+    std::cout.flush();
+    return RerunOnPrivateDisplay(argc, argv);
+}
