@@ -1,0 +1,115 @@
+// Snapshots and template searches on a real X server: a window with a known picture and the
+// anchor bar painted into it is captured, and the bar and a piece of the picture are found at
+// their window coordinates.
+
+#include <gtest/gtest.h>
+
+#include "platform/x11/x11_backend.h"
+#include "tests/x11/test_desktop.h"
+#include "vision/imaging.h"
+
+namespace zibbo {
+namespace {
+
+using testing::PatternColour;
+using testing::TestDesktop;
+
+// Shows `picture` as a child window of `parent` at (x, y) of its client area.
+void ShowPicture(TestDesktop& desk, Window parent, int x, int y, const Image& picture) {
+    Display* d = desk.display();
+    const int screen = DefaultScreen(d);
+    const Window child = XCreateSimpleWindow(d, parent, x, y, unsigned(picture.Width()),
+                                             unsigned(picture.Height()), 0, 0, 0);
+    const Pixmap pixmap =
+        XCreatePixmap(d, child, unsigned(picture.Width()), unsigned(picture.Height()),
+                      unsigned(DefaultDepth(d, screen)));
+    XImage* image =
+        XCreateImage(d, DefaultVisual(d, screen), unsigned(DefaultDepth(d, screen)), ZPixmap, 0,
+                     nullptr, unsigned(picture.Width()), unsigned(picture.Height()), 32, 0);
+    std::vector<char> data(std::size_t(image->bytes_per_line) * std::size_t(picture.Height()));
+    image->data = data.data();
+    for (int py = 0; py < picture.Height(); ++py) {
+        for (int px = 0; px < picture.Width(); ++px) {
+            const Colour c = picture.At(px, py);
+            XPutPixel(
+                image, px, py,
+                (unsigned long)(RedOf(c)) << 16 | (unsigned long)(GreenOf(c)) << 8 | BlueOf(c));
+        }
+    }
+    GC gc = XCreateGC(d, pixmap, 0, nullptr);
+    XPutImage(d, pixmap, gc, image, 0, 0, 0, 0, unsigned(picture.Width()),
+              unsigned(picture.Height()));
+    XFreeGC(d, gc);
+    image->data = nullptr;  // the vector owns the pixels
+    XDestroyImage(image);
+    XSetWindowBackgroundPixmap(d, child, pixmap);
+    XFreePixmap(d, pixmap);  // the window keeps its background
+    XMapWindow(d, child);
+    XClearWindow(d, child);
+    XSync(d, False);
+}
+
+class VisionCaptureTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(desk_.display(), nullptr);
+        auto opened = OpenX11Backend();
+        ASSERT_TRUE(opened.backend) << opened.error;
+        backend_ = std::move(opened.backend);
+        InstallBackend(backend_.get());
+        MatchTolerance = 0;
+    }
+    void TearDown() override {
+        InstallBackend(nullptr);
+        ScreenSnapshot.Clear();
+        MatchTolerance = 0;
+    }
+
+    TestDesktop desk_;
+    std::unique_ptr<Backend> backend_;
+};
+
+TEST_F(VisionCaptureTest, FindsTemplatesInASnapshotOfAKnownWindow) {
+    const Window w = desk_.Create(
+        {.title = "Vision", .x = 150, .y = 120, .width = 400, .height = 300, .pattern = true});
+    const Image& bar = LoadTemplateBitmap(998);
+    ASSERT_FALSE(bar.Empty());
+    ShowPicture(desk_, w, 250, 180, bar);
+
+    ASSERT_TRUE(TakeWindowSnapshot(WindowId(w)));
+    const auto outer = Platform().Windows().OuterRect(WindowId(w));
+    ASSERT_TRUE(outer);
+    EXPECT_EQ(GetBitmapSize(ScreenSnapshot), (Size{outer->Width() + 1, outer->Height() + 1}));
+    // The client's place inside the outer rectangle (the frame's left and top sizes).
+    const Point client = desk_.ClientOrigin(w);
+    const int fx = client.x - outer->left;
+    const int fy = client.y - outer->top;
+
+    // A piece of the known picture, found where it lies in window coordinates.
+    Image piece(9, 6);
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            piece.Set(x, y, PatternColour(40 + x, 70 + y));
+        }
+    }
+    Point at;
+    ASSERT_TRUE(FindTemplateInRect(WindowId(w), piece, at, Rect{0, 0, 200, 150}));
+    EXPECT_EQ(at, (Point{fx + 40 + 4, fy + 70 + 3}));
+
+    // The anchor bar, as the locator looks for it: tolerance 35 over a quarter of the window.
+    MatchTolerance = 35;
+    const Rect quarter{outer->Width() / 2, outer->Height() / 2, outer->Width(), outer->Height()};
+    ASSERT_TRUE(FindResourceInRect(WindowId(w), 998, at, quarter));
+    EXPECT_EQ(at, (Point{fx + 250 + 3, fy + 180 + 11}));
+    EXPECT_EQ(CountColorPixelsInRect(WindowId(w), MakeColour(238, 145, 12),
+                                     Rect{at.x - 3, at.y - 11, at.x + 3, at.y + 11}, 0),
+              2 * 23);
+
+    // The same bar through a live grab of the desktop, in screen coordinates.
+    ASSERT_TRUE(FindResourceInRect(Platform().Windows().DesktopWindow(), 998, at,
+                                   Rect{client.x, client.y, client.x + 399, client.y + 299}));
+    EXPECT_EQ(at, (Point{client.x + 253, client.y + 191}));
+}
+
+}  // namespace
+}  // namespace zibbo
