@@ -32,5 +32,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Check(ReadIniInt(edited, "SPEED", "PlaySpeed:", 4) == 7);
     Check(ReadIniInt(edited, "GENERAL", "AlwaysHint:", 1) == hint);
     Check(ReadIniString(edited, "SOUND", "SoundFile:", "Fenwright.wav") == sound);
+
+    // Only the bytes of one line may change; everything else is kept or added around it.
+    std::size_t prefix = 0;
+    while (prefix < text.size() && prefix < edited.size() && text[prefix] == edited[prefix]) {
+        ++prefix;
+    }
+    std::size_t suffix = 0;
+    while (suffix < text.size() - prefix && suffix < edited.size() - prefix &&
+           text[text.size() - 1 - suffix] == edited[edited.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    const std::string_view changed = text.substr(prefix, text.size() - prefix - suffix);
+    Check(changed.find_first_of("\r\n") == std::string_view::npos);
     return 0;
 }
