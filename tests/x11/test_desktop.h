@@ -3,10 +3,11 @@
 // The test's own side of the private X display: plain Xlib windows with known titles, classes,
 // places and pixels, made on a connection of their own, as another program would.
 
+#include <gtest/gtest.h>  // before Xlib, whose None and Bool macros break it
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -130,14 +131,20 @@ class TestDesktop {
     }
 
     void Map(Window w) {
-        XMapWindow(d_, w);
-        const bool managed = WaitFor(d_, [&] {
+        const auto managed = [&] {
             XWindowAttributes a{};
             return XGetWindowAttributes(d_, w, &a) && a.map_state == IsViewable &&
                    HasProperty(w, Intern("WM_STATE")) &&
                    HasProperty(w, Intern("_NET_FRAME_EXTENTS"));
-        });
-        ASSERT_TRUE(managed) << "the window manager did not take the window";
+        };
+        // openbox advertises itself a moment before it handles map requests, and drops the
+        // ones that come in between; ask again until it takes the window.
+        bool ok = false;
+        for (int attempt = 0; attempt < 10 && !ok; ++attempt) {
+            XMapWindow(d_, w);
+            ok = WaitFor(d_, managed, 500);
+        }
+        ASSERT_TRUE(ok) << "the window manager did not take the window";
         XClearWindow(d_, w);
         XSync(d_, False);
     }

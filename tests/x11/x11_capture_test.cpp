@@ -1,0 +1,114 @@
+// Screen capture on a real server, through MIT-SHM and through plain XGetImage.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+
+#include <cstring>
+
+#include "platform/x11/x11_backend.h"
+#include "tests/x11/test_desktop.h"
+
+namespace zibbo {
+namespace {
+
+using testing::PatternColour;
+using testing::TestDesktop;
+
+class X11CaptureTest : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(desk_.display(), nullptr);
+        auto opened = OpenX11Backend({.use_shm = GetParam()});
+        ASSERT_TRUE(opened.backend) << opened.error;
+        ASSERT_EQ(opened.shm, GetParam()) << opened.notice;
+        backend_ = std::move(opened.backend);
+    }
+
+    ScreenPixels& screen() { return backend_->Screen(); }
+
+    TestDesktop desk_;
+    std::unique_ptr<Backend> backend_;
+};
+
+INSTANTIATE_TEST_SUITE_P(ShmAndPlain, X11CaptureTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Shm" : "Plain"; });
+
+TEST_P(X11CaptureTest, CapturesAKnownPatternExactly) {
+    const Window w = desk_.Create(
+        {.title = "Pattern", .x = 200, .y = 150, .width = 320, .height = 240, .pattern = true});
+    const Point c = desk_.ClientOrigin(w);
+    Image img;
+    // Inclusive: the client's 320 x 240 pixels.
+    ASSERT_TRUE(screen().Capture({c.x, c.y, c.x + 319, c.y + 239}, img));
+    ASSERT_EQ(img.Width(), 320);
+    ASSERT_EQ(img.Height(), 240);
+    int wrong = 0;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            wrong += img.At(x, y) != PatternColour(x, y);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(screen().Pixel({c.x + 17, c.y + 33}), PatternColour(17, 33));
+
+    // Other sizes through the same buffers, smaller and larger, still land exactly.
+    ASSERT_TRUE(screen().Capture({c.x + 5, c.y + 7, c.x + 14, c.y + 9}, img));
+    EXPECT_EQ(img.Width(), 10);
+    EXPECT_EQ(img.At(9, 2), PatternColour(14, 9));
+    Image full;
+    const Size size = screen().ScreenSize();
+    ASSERT_TRUE(screen().Capture({0, 0, size.width - 1, size.height - 1}, full));
+    EXPECT_EQ(full.At(c.x + 300, c.y + 200), PatternColour(300, 200));
+    ASSERT_TRUE(screen().Capture({c.x, c.y, c.x + 1, c.y + 1}, img));
+    EXPECT_EQ(img.At(1, 1), PatternColour(1, 1));
+}
+
+TEST_P(X11CaptureTest, PartsOffTheScreenComeOutBlack) {
+    const Size size = screen().ScreenSize();
+    EXPECT_EQ(size, (Size{DisplayWidth(desk_.display(), 0), DisplayHeight(desk_.display(), 0)}));
+    // The desktop itself in a known colour; no window covers the bottom-right corner.
+    XSetWindowBackground(desk_.display(), desk_.root(), 0xFAF001);  // (250, 240, 1) as RGB
+    XClearWindow(desk_.display(), desk_.root());
+    XSync(desk_.display(), False);
+
+    Image img;
+    ASSERT_TRUE(screen().Capture(
+        {size.width - 10, size.height - 10, size.width + 9, size.height + 9}, img));
+    ASSERT_EQ(img.Width(), 20);
+    EXPECT_EQ(img.At(0, 0), MakeColour(250, 240, 1));
+    EXPECT_EQ(img.At(9, 9), MakeColour(250, 240, 1));
+    EXPECT_EQ(img.At(10, 0), 0u);
+    EXPECT_EQ(img.At(0, 10), 0u);
+    EXPECT_EQ(img.At(19, 19), 0u);
+
+    ASSERT_TRUE(screen().Capture({-30, -30, -1, -1}, img));  // wholly off the screen
+    EXPECT_EQ(img.Width(), 30);
+    EXPECT_EQ(img.At(29, 29), 0u);
+
+    EXPECT_FALSE(screen().Capture({10, 10, 9, 10}, img));  // right < left: nothing to capture
+    EXPECT_TRUE(img.Empty());
+    EXPECT_EQ(screen().Pixel({size.width, 0}), std::nullopt);
+    EXPECT_EQ(screen().Pixel({0, -1}), std::nullopt);
+}
+
+TEST(X11ScreenTest, DpiComesFromXftDpiElse96) {
+    TestDesktop desk;
+    {
+        auto opened = OpenX11Backend();
+        ASSERT_TRUE(opened.backend) << opened.error;
+        EXPECT_EQ(opened.backend->Screen().Dpi(), 96);
+    }
+    const char resources[] = "Xft.antialias:\t1\nXft.dpi:\t144\n";
+    XChangeProperty(desk.display(), desk.root(), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources), int(std::strlen(resources)));
+    XSync(desk.display(), False);
+    auto opened = OpenX11Backend();  // the resources are read when the display is opened
+    ASSERT_TRUE(opened.backend) << opened.error;
+    EXPECT_EQ(opened.backend->Screen().Dpi(), 144);
+    XDeleteProperty(desk.display(), desk.root(), XA_RESOURCE_MANAGER);
+    XSync(desk.display(), False);
+}
+
+}  // namespace
+}  // namespace zibbo
