@@ -18,9 +18,25 @@ inline bool IsReserved(int offset) {
     return std::find(RainbowReserve.begin(), RainbowReserve.end(), offset) != RainbowReserve.end();
 }
 
-// The chain search's working text in a fixed buffer: every level of the search takes its own
-// copy, and a heap-allocated string made that copy most of the search's time. The search never
-// reads past offset 25, so a longer text loses nothing by being cut at 27.
+inline bool Match(int i, int j, std::string_view cards) {
+    if (IsReserved(i) || IsReserved(j)) {
+        return false;
+    }
+    if (!IsCardSlot(cards, j)) {
+        return false;
+    }
+    // Callers test i themselves; this only keeps a stray offset from reading past the text.
+    if (i < 0 || static_cast<std::size_t>(i) + 2 >= cards.size()) {
+        return false;
+    }
+    return cards[i] == cards[j] || cards[i + 1] == cards[j] || cards[i] == cards[j + 1] ||
+           cards[i + 1] == cards[j + 1] || cards[i + 2] == cards[j + 2] || cards[i + 2] == 'W' ||
+           cards[j + 2] == 'W';
+}
+
+// The chain search's working text in a fixed buffer, so the private copy that every level of the
+// search takes allocates nothing. The search never reads past offset 25, so a longer text loses
+// nothing by being cut at 27.
 struct WorkText {
     static constexpr std::size_t kCapacity = kHandRowEnd + 3;
 
@@ -45,7 +61,7 @@ int Chain(WorkText cards, int a, int b) {
     int best = 0;
     if (o < kHandRowEnd) {
         for (int k = kHandRow; k < kHandRowEnd; k += 3) {
-            if (k != o && CardsMatch(o, k, view)) {
+            if (k != o && Match(o, k, view)) {
                 best = std::max(best, Chain(cards, o, k));
             }
         }
@@ -56,19 +72,7 @@ int Chain(WorkText cards, int a, int b) {
 }  // namespace
 
 bool CardsMatch(int i, int j, std::string_view cards) {
-    if (IsReserved(i) || IsReserved(j)) {
-        return false;
-    }
-    if (!IsCardSlot(cards, j)) {
-        return false;
-    }
-    // Callers test i themselves; this only keeps a stray offset from reading past the text.
-    if (i < 0 || static_cast<std::size_t>(i) + 2 >= cards.size()) {
-        return false;
-    }
-    return cards[i] == cards[j] || cards[i + 1] == cards[j] || cards[i] == cards[j + 1] ||
-           cards[i + 1] == cards[j + 1] || cards[i + 2] == cards[j + 2] || cards[i + 2] == 'W' ||
-           cards[j + 2] == 'W';
+    return Match(i, j, cards);
 }
 
 int ChainLength(std::string cards, int a, int b) {
