@@ -1,0 +1,303 @@
+// The assistant's own parts against a real browser: Chromium shows the practice table on the
+// private display that tools/with-xvfb.sh started; the test finds it, reads it, and plays it
+// through the X11 backend, and checks what it read and did against the table's own title, which
+// carries the table's state and the board state string its picture implies.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "engine/board.h"
+#include "engine/engine.h"
+#include "platform/platform.h"
+#include "platform/x11/x11_backend.h"
+#include "screen/game_screen.h"
+#include "screen/headless_play.h"
+#include "screen/locator_state.h"
+#include "screen/move_executor.h"
+#include "screen/play_flags.h"
+#include "screen/window_finder.h"
+#include "settings/program_settings.h"
+
+namespace zibbo {
+namespace {
+
+constexpr unsigned kSeed = 3;
+
+void SleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// The value of " key=value" in the table's title.
+std::string Field(const std::string& title, const std::string& key) {
+    const std::size_t at = title.find(" " + key + "=");
+    if (at == std::string::npos) {
+        return {};
+    }
+    const std::size_t begin = at + key.size() + 2;
+    return title.substr(begin, title.find(' ', begin) - begin);
+}
+
+int Number(const std::string& title, const std::string& key) {
+    return std::atoi(Field(title, key).c_str());
+}
+
+bool Shell(const std::string& command) {
+    return std::system(command.c_str()) == 0;
+}
+
+// The display, the browser and its window, for the whole test program.
+class Table : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        X11OpenResult opened = OpenX11Backend();
+        ASSERT_TRUE(opened.backend) << opened.error;
+        backend = std::move(opened.backend);
+        InstallBackend(backend.get());
+        const std::string command =
+            std::string(ZIBBO_SOURCE_DIR) +
+            "/tools/practice-browser.sh --size 1600x1000 'seed=" + std::to_string(kSeed) + "'";
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char line[64] = {};
+            if (std::fgets(line, sizeof line, pipe)) {
+                browser = pid_t(std::atoi(line));
+            }
+            pclose(pipe);
+        }
+        ASSERT_GT(browser, 0) << "Chromium did not start";
+        WindowSystem& windows = Platform().Windows();
+        for (int i = 0; i < 300 && window == kNoWindow; ++i) {
+            for (WindowId w : windows.TopLevelWindows()) {
+                if (windows.Title(w).rfind("Practice table", 0) == 0) {
+                    window = w;
+                }
+            }
+            SleepMs(100);
+        }
+        ASSERT_NE(window, kNoWindow) << "the practice table did not open";
+        SleepMs(2000);  // first paint
+        Shell("xdotool windowactivate --sync " + std::to_string(window) + " >/dev/null 2>&1");
+    }
+    void TearDown() override {
+        InstallBackend(nullptr);
+        if (browser > 0) {
+            kill(browser, SIGTERM);
+        }
+    }
+
+    std::string Title() { return Platform().Windows().Title(window); }
+    std::string Id() const { return std::to_string(window); }
+
+    std::unique_ptr<Backend> backend;
+    pid_t browser = 0;
+    WindowId window = kNoWindow;
+};
+
+Table* table = nullptr;
+
+class PlayLoopTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(table->window, kNoWindow);
+        InstallBackend(table->backend.get());
+        ResetLocatorState();
+        Settings() = ProgramSettings{};
+        Settings().PlaySpeed = 1;
+        AutoPlayOn = false;
+    }
+    void TearDown() override {
+        SetMessagePump({});
+        AutoPlayOn = false;
+        Settings() = ProgramSettings{};
+    }
+
+    static bool Find(GameScreen& screen) {
+        for (int call = 0; call < 6; ++call) {
+            if (screen.Locate()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Waits until the window's outer rectangle satisfies `done`, then for the page to redraw.
+    static void WaitForRect(const std::function<bool(const Rect&)>& done) {
+        for (int i = 0; i < 50; ++i) {
+            const std::optional<Rect> r = Platform().Windows().OuterRect(table->window);
+            if (r && done(*r)) {
+                break;
+            }
+            SleepMs(100);
+        }
+        SleepMs(800);
+    }
+};
+
+TEST_F(PlayLoopTest, FindsTheGameColdAfterMovingAndAfterResizing) {
+    GameScreen screen;
+    ASSERT_TRUE(Find(screen));
+    EXPECT_EQ(screen.gameWindow, table->window);
+    const Point anchor{screen.anchorX, screen.anchorY};
+    const Rect before = *Platform().Windows().OuterRect(table->window);
+
+    Shell("xdotool windowmove " + table->Id() + " 120 60");
+    WaitForRect([&](const Rect& r) { return r.left != before.left || r.top != before.top; });
+    EXPECT_TRUE(screen.Locate());
+    EXPECT_EQ(SearchRegionIndex, 7);  // only moved: the anchor is looked for where it was
+    EXPECT_EQ(screen.anchorX, anchor.x);
+    EXPECT_EQ(screen.anchorY, anchor.y);
+
+    Shell("xdotool windowsize " + table->Id() + " 1400 900");
+    WaitForRect([&](const Rect& r) { return r.Width() != before.Width(); });
+    screen.Locate();
+    EXPECT_NE(SearchRegionIndex, 7);  // resized: searched afresh
+    EXPECT_TRUE(screen.IsValid() || Find(screen));
+
+    Shell("xdotool windowsize " + table->Id() + " 1600 1000 windowmove " + table->Id() + " 0 0");
+    WaitForRect(
+        [&](const Rect& r) { return r.left == before.left && r.Width() == before.Width(); });
+    ResetLocatorState();
+    GameScreen again;
+    ASSERT_TRUE(Find(again));
+}
+
+TEST_F(PlayLoopTest, ResetsA125PercentZoomAfterThreeSecondsInFront) {
+    GameScreen normal;
+    ASSERT_TRUE(Find(normal));
+    const Point anchor{normal.anchorX, normal.anchorY};
+
+    Shell("xdotool windowactivate --sync " + table->Id() + " key ctrl+equal ctrl+equal");
+    SleepMs(1000);
+    ResetLocatorState();
+    GameScreen screen;
+    using Steady = std::chrono::steady_clock;
+    const Steady::time_point first = Steady::now();
+    screen.Locate();
+    ASSERT_TRUE(ZoomResetPending);
+    EXPECT_FALSE(screen.IsValid() && screen.anchorX == anchor.x && screen.anchorY == anchor.y)
+        << "the page does not look zoomed";
+    while (ZoomResetPending && Steady::now() - first < std::chrono::seconds(10)) {
+        SleepMs(200);
+        screen.Locate();
+    }
+    ASSERT_FALSE(ZoomResetPending);
+    EXPECT_GE(Steady::now() - first, std::chrono::milliseconds(3000));
+    SleepMs(800);
+    ASSERT_TRUE(Find(screen));
+    EXPECT_EQ(screen.anchorX, anchor.x);
+    EXPECT_EQ(screen.anchorY, anchor.y);
+}
+
+TEST_F(PlayLoopTest, PlaysAWholeSeededGameReadingEveryScreen) {
+    Engine engine(kSeed);
+    GameScreen screen;
+    HeadlessPlayer player(screen, engine);
+    ASSERT_TRUE(player.FindGame());
+    AutoPlayOn = true;
+
+    std::set<std::string> screens;
+    std::map<std::string, int> misread;  // per screen
+    std::string firstMisread;
+    bool endSeen = false;
+    int endTokens = -1;
+    int endBest = -1;
+    std::string endTitle;
+    for (int step = 0; step < 600; ++step) {
+        const std::string title = table->Title();
+        if (endSeen && Field(title, "screen") == "play" && Number(title, "games") >= 1) {
+            break;  // played again
+        }
+        if (Number(title, "misclicks") > 0) {
+            break;  // lost: the rest of the game would only repeat the fault
+        }
+        const PlayStep played = player.Step();
+        const std::string shown = Field(title, "screen");
+        screens.insert(shown);
+        if (played.board != Field(title, "board")) {
+            ++misread[shown];
+            if (firstMisread.empty()) {
+                firstMisread = "read " + played.board + "\ntable " + Field(title, "board");
+            }
+        }
+        if (shown == "end" && !endSeen) {
+            endSeen = true;
+            endTitle = title;
+            endTokens = screen.ReadTokens();  // the snapshot of this step's reading
+            endBest = screen.ReadBest();
+        }
+        WaitWithMessages(uint32_t((Settings().PlaySpeed + 5) * 100));
+    }
+    const std::string title = table->Title();
+    std::string seen;
+    for (const std::string& s : screens) {
+        seen += s + " ";
+    }
+    std::cout << "screens seen: " << seen << "\nfinal title: " << title << "\n";
+    EXPECT_TRUE(misread.empty()) << misread.size() << " screens misread; first:\n" << firstMisread;
+    ASSERT_TRUE(endSeen) << "no end screen within 600 steps; " << title;
+    EXPECT_EQ(Number(title, "games"), 1);
+    EXPECT_EQ(Field(title, "screen"), "play");
+    EXPECT_EQ(Field(title, "misclicks"), "0");
+    EXPECT_EQ(endTokens, Number(endTitle, "readtokens"));
+    EXPECT_EQ(endBest, Number(endTitle, "readbest"));
+    EXPECT_EQ(player.games, 1);
+    EXPECT_EQ(player.tokens, Number(endTitle, "readtokens"));
+}
+
+TEST_F(PlayLoopTest, GivesWayToTheUser) {
+    Engine engine(kSeed);
+    GameScreen screen;
+    ASSERT_TRUE(Find(screen));
+    ASSERT_EQ(Field(table->Title(), "screen"), "play");
+    const MoveList moves = engine.ChooseMove(Board(screen.ReadBoard()), false);
+    ASSERT_EQ(moves.size(), 1u);
+    AutoPlayOn = true;
+
+    // The user holds the primary button (away from the browser): no move starts.
+    Input& input = Platform().InputDevice();
+    const std::string before = table->Title();
+    input.MoveMouse({1900, 1070});
+    input.MouseButtonEvent(MouseButton::kLeft, true);
+    SleepMs(100);
+    EXPECT_TRUE(IsPrimaryButtonDown());
+    screen.PerformMove(moves);
+    input.MouseButtonEvent(MouseButton::kLeft, false);
+    SleepMs(500);
+    EXPECT_EQ(Field(table->Title(), "plays"), Field(before, "plays"));
+    EXPECT_EQ(Field(table->Title(), "misclicks"), Field(before, "misclicks"));
+
+    // Autoplay switched off during the wait after the first click: the second never comes.
+    Clock& clock = Platform().Time();
+    const uint32_t start = clock.TickCount();
+    SetMessagePump([&] {
+        if (uint32_t(clock.TickCount() - start) >= 200) {
+            AutoPlayOn = false;
+        }
+    });
+    screen.PerformMove({moves[0], moves[0]});
+    SleepMs(500);
+    const std::string after = table->Title();
+    EXPECT_EQ(Number(after, "plays"), Number(before, "plays") + 1);
+    EXPECT_EQ(Field(after, "misclicks"), Field(before, "misclicks"));
+}
+
+}  // namespace
+}  // namespace zibbo
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    zibbo::table = new zibbo::Table;
+    ::testing::AddGlobalTestEnvironment(zibbo::table);  // gtest owns and deletes it
+    return RUN_ALL_TESTS();
+}
