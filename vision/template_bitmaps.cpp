@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "res/bitmap_resources.h"
 #include "vision/bmp_codec.h"
@@ -15,7 +17,8 @@ namespace {
 struct TemplateCache {
     std::mutex mutex;
     std::map<int, Image> decoded;
-    std::map<int, const Image*> overrides;
+    // Per resource number, the live overrides in order of creation; the last one is in force.
+    std::map<int, std::vector<const Image*>> overrides;
 };
 
 TemplateCache& Cache() {
@@ -29,7 +32,7 @@ const Image& LoadTemplateBitmap(int resourceId) {
     TemplateCache& cache = Cache();
     std::lock_guard lock(cache.mutex);
     if (auto o = cache.overrides.find(resourceId); o != cache.overrides.end()) {
-        return *o->second;
+        return *o->second.back();
     }
     auto [it, inserted] = cache.decoded.try_emplace(resourceId);
     if (inserted) {
@@ -43,21 +46,23 @@ const Image& LoadTemplateBitmap(int resourceId) {
 }
 
 ScopedTemplateOverride::ScopedTemplateOverride(int resourceId, Image picture)
-    : resourceId_(resourceId), picture_(std::move(picture)), previous_(nullptr) {
+    : resourceId_(resourceId), picture_(std::move(picture)) {
     TemplateCache& cache = Cache();
     std::lock_guard lock(cache.mutex);
-    const Image*& slot = cache.overrides[resourceId_];
-    previous_ = slot;
-    slot = &picture_;
+    cache.overrides[resourceId_].push_back(&picture_);
 }
 
 ScopedTemplateOverride::~ScopedTemplateOverride() {
     TemplateCache& cache = Cache();
     std::lock_guard lock(cache.mutex);
-    if (previous_) {
-        cache.overrides[resourceId_] = previous_;
-    } else {
-        cache.overrides.erase(resourceId_);
+    auto it = cache.overrides.find(resourceId_);
+    if (it == cache.overrides.end()) {
+        return;
+    }
+    // Whatever order the overrides end in, each takes only itself out.
+    std::erase(it->second, &picture_);
+    if (it->second.empty()) {
+        cache.overrides.erase(it);
     }
 }
 

@@ -8,8 +8,8 @@
 namespace zibbo {
 
 /// While it lives, LoadTemplateBitmap(resourceId) returns `picture` (an empty picture makes the
-/// resource missing). Overrides of the same number nest: the inner one wins, and destroying it
-/// brings back the outer one. Destroy them in reverse order of creation (a scope does that).
+/// resource missing). Overrides of the same number stack: the newest living one is in force, in
+/// whatever order they are destroyed.
 class ScopedTemplateOverride {
   public:
     ScopedTemplateOverride(int resourceId, Image picture);
@@ -20,7 +20,6 @@ class ScopedTemplateOverride {
   private:
     int resourceId_;
     Image picture_;
-    const Image* previous_;
 };
 
 }  // namespace zibbo

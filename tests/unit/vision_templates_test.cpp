@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 
 #include "res/bitmap_resources.h"
 #include "vision/imaging.h"
@@ -80,6 +81,16 @@ TEST(TemplateOverrideTest, OverridesNestAndRestore) {
     }
     EXPECT_EQ(&LoadTemplateBitmap(997), &builtIn);
     EXPECT_TRUE(LoadTemplateBitmap(40000).Empty());
+}
+
+TEST(TemplateOverrideTest, OverridesMayEndInAnyOrder) {
+    // As when a test keeps its overrides in a container that destroys them front to back.
+    auto first = std::make_unique<ScopedTemplateOverride>(996, Image(1, 1, 0x000001));
+    auto second = std::make_unique<ScopedTemplateOverride>(996, Image(1, 1, 0x000002));
+    first.reset();
+    EXPECT_EQ(LoadTemplateBitmap(996).At(0, 0), 0x000002u);
+    second.reset();
+    EXPECT_EQ(GetBitmapSize(LoadTemplateBitmap(996)), (Size{7, 25}));
 }
 
 }  // namespace
