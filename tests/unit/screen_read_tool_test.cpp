@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -97,6 +99,47 @@ TEST_F(ReadToolTest, PrintsOneLinePerFileAndReportsUnreadableOnes) {
 
     EXPECT_EQ(ReadTool(game, dir).status, 0);
     EXPECT_EQ(ReadTool("", dir).status, 2);
+}
+
+// Every capture of the practice table reads to exactly what its description file says.
+TEST_F(ReadToolTest, ReadsEveryFixtureExactly) {
+    const fs::path fixtures = fs::path(ZIBBO_SOURCE_DIR) / "tests" / "fixtures";
+    std::vector<fs::path> pictures;
+    for (const auto& entry : fs::directory_iterator(fixtures)) {
+        if (entry.path().extension() == ".png") {
+            pictures.push_back(entry.path());
+        }
+    }
+    std::sort(pictures.begin(), pictures.end());
+    ASSERT_FALSE(pictures.empty());
+    std::string arguments;
+    std::vector<std::string> expected;
+    for (const fs::path& picture : pictures) {
+        std::map<std::string, std::string> fields;
+        std::ifstream description(fs::path(picture).replace_extension(".txt"));
+        for (std::string line; std::getline(description, line);) {
+            const std::size_t eq = line.find('=');
+            if (eq != std::string::npos) {
+                fields[line.substr(0, eq)] = line.substr(eq + 1);
+            }
+        }
+        ASSERT_EQ(fields["board"].size(), 58u) << picture;
+        arguments += " " + picture.string();
+        expected.push_back(picture.string() + " board=" + fields["board"] +
+                           " tokens=" + fields["tokens"] + " best=" + fields["best"]);
+    }
+    const ToolRun run = ReadTool(arguments, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::size_t i = 0;
+    for (std::string line; std::getline(lines, line); ++i) {
+        ASSERT_LT(i, expected.size()) << line;
+        const std::size_t anchor = line.find(" anchor=");
+        ASSERT_NE(anchor, std::string::npos) << line;
+        EXPECT_EQ(line.substr(0, anchor), expected[i]);
+        EXPECT_NE(line.substr(anchor), " anchor=none") << line;
+    }
+    EXPECT_EQ(i, expected.size());
 }
 
 }  // namespace
