@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "vision/find_bitmap_reference.h"
+#include "vision/image_file.h"
 #include "vision/imaging.h"
 
 #ifdef ZIBBO_HAVE_OPENCV
@@ -192,6 +193,30 @@ int main(int argc, char** argv) {
     }
     cases.push_back({"white/pale", &white, &pale});
     cases.push_back({"game/pale", &game, &pale});
+
+    // The four quarters of a real capture of the practice table's 1600 x 1000 window (with
+    // the extra pixel of the inclusive rectangle), as the locator searches them when it starts.
+    Image capture;
+    std::vector<Image> quarters;
+    const std::string capturePath =
+        std::string(ZIBBO_SOURCE_DIR) + "/tests/fixtures/practice-play-hand0.png";
+    if (ReadImageFile(capturePath, capture) && capture.Width() >= 1600 &&
+        capture.Height() >= 1000) {
+        const int w = capture.Width() / 2;
+        const int h = capture.Height() / 2;
+        quarters.reserve(4);
+        for (int q = 0; q < 4; ++q) {
+            const int left = (q % 2) * w;
+            const int top = (q / 2) * h;
+            quarters.push_back(Crop(capture, Rect{left, top, left + w - 1, top + h - 1}));
+        }
+        for (int q = 0; q < 4; ++q) {
+            cases.push_back(
+                {"capture-q" + std::to_string(q + 1) + "/998", &quarters[std::size_t(q)], &t998});
+        }
+    } else {
+        std::printf("(no capture at %s: its cases are left out)\n", capturePath.c_str());
+    }
 
     MatchTolerance = kTolerance;
     for (const Case& c : cases) {

@@ -1,9 +1,9 @@
 // The template search. It gives the answer of the plain search (find_bitmap_reference.cpp) on
 // every input: the first position in scan order at which every template pixel is within the
 // tolerance. What it changes is how fast a position is rejected: two "pivot" pixels of the
-// template, chosen to be unlikely in the image, are tested first for four positions at a time,
-// and only positions that pass both are compared in full. The order in which the pixels of one
-// position are tested cannot change whether that position matches, so the first match is the
+// template, chosen to be unlikely in the image, are tested first, eight or four positions at a
+// time, and only positions that pass both are compared in full. The order in which the pixels of
+// one position are tested cannot change whether that position matches, so the first match is the
 // same.
 
 #include <algorithm>
@@ -167,20 +167,27 @@ class Matcher {
             const uint8_t* r2 = image_.Row(y + p2.dy) + std::size_t(p2.dx) * kBpp;
             int x = 0;
 #ifdef ZIBBO_FIND_BITMAP_SSE2
-            // Four positions per step; the loads stay inside the rows because x + 3 <= maxX.
+            // Eight positions per step against the first pivot alone, which rejects nearly all
+            // of them; the loads stay inside the rows because x + 7 <= maxX.
+            for (; x + 7 <= maxX; x += 8) {
+                const __m128i a = Load(r1 + x * kBpp);
+                const __m128i b = Load(r1 + (x + 4) * kBpp);
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i okA = _mm_cmpeq_epi32(Excess(a, c1), zero);
+                const __m128i okB = _mm_cmpeq_epi32(Excess(b, c1), zero);
+                if (_mm_movemask_epi8(_mm_or_si128(okA, okB)) == 0) {
+                    continue;
+                }
+                if (Candidates(okA, r2, x, y, c2, first) ||
+                    Candidates(okB, r2, x + 4, y, c2, first)) {
+                    return true;
+                }
+            }
             for (; x + 3 <= maxX; x += 4) {
-                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + x * kBpp));
-                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r2 + x * kBpp));
-                const __m128i bad = _mm_or_si128(Excess(a, c1), Excess(b, c2));
-                unsigned mask = unsigned(
-                    _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(bad, _mm_setzero_si128()))));
-                while (mask != 0) {
-                    const int lane = std::countr_zero(mask);
-                    mask &= mask - 1;
-                    if (MatchesAt(x + lane, y)) {
-                        first = {x + lane, y};
-                        return true;
-                    }
+                const __m128i ok =
+                    _mm_cmpeq_epi32(Excess(Load(r1 + x * kBpp), c1), _mm_setzero_si128());
+                if (Candidates(ok, r2, x, y, c2, first)) {
+                    return true;
                 }
             }
 #endif
@@ -197,6 +204,26 @@ class Matcher {
 
   private:
 #ifdef ZIBBO_FIND_BITMAP_SSE2
+    static __m128i Load(const uint8_t* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    }
+
+    // The four positions from x on whose lanes in `ok1` passed the first pivot: tests the second
+    // pivot, then the whole template, in order of x; the first full match goes to `first`.
+    bool Candidates(__m128i ok1, const uint8_t* r2, int x, int y, __m128i c2, Point& first) const {
+        const __m128i ok2 = _mm_cmpeq_epi32(Excess(Load(r2 + x * kBpp), c2), _mm_setzero_si128());
+        unsigned mask = unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(ok1, ok2))));
+        while (mask != 0) {
+            const int lane = std::countr_zero(mask);
+            mask &= mask - 1;
+            if (MatchesAt(x + lane, y)) {
+                first = {x + lane, y};
+                return true;
+            }
+        }
+        return false;
+    }
+
     static uint32_t LoadPixel(const uint8_t* p) {
         return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
     }
