@@ -149,6 +149,17 @@ class TestDesktop {
         XSync(d_, False);
     }
 
+    /// Maps a window on a display without a window manager, where it shows at once.
+    void MapBare(Window w) {
+        XMapWindow(d_, w);
+        ASSERT_TRUE(WaitFor(d_, [&] {
+            XWindowAttributes a{};
+            return XGetWindowAttributes(d_, w, &a) && a.map_state == IsViewable;
+        }));
+        XClearWindow(d_, w);
+        XSync(d_, False);
+    }
+
     /// A child window inside `parent`, with a WM_NAME.
     Window CreateChild(Window parent, const std::string& name, int x, int y, int w, int h) {
         Window c = XCreateSimpleWindow(d_, parent, x, y, unsigned(w), unsigned(h), 0, 0, 0);
