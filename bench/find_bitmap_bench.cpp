@@ -195,7 +195,8 @@ int main(int argc, char** argv) {
     cases.push_back({"game/pale", &game, &pale});
 
     // The four quarters of a real capture of the practice table's 1600 x 1000 window (with
-    // the extra pixel of the inclusive rectangle), as the locator searches them when it starts.
+    // the extra pixel of the inclusive rectangle) and the two strips, as the locator searches
+    // them while it looks for the game.
     Image capture;
     std::vector<Image> quarters;
     const std::string capturePath =
@@ -204,12 +205,19 @@ int main(int argc, char** argv) {
         capture.Height() >= 1000) {
         const int w = capture.Width() / 2;
         const int h = capture.Height() / 2;
-        quarters.reserve(4);
+        quarters.reserve(6);
         for (int q = 0; q < 4; ++q) {
             const int left = (q % 2) * w;
             const int top = (q / 2) * h;
             quarters.push_back(Crop(capture, Rect{left, top, left + w - 1, top + h - 1}));
         }
+        // The two 61-pixel strips across the middle, vertical and horizontal.
+        const int W = capture.Width() - 1;
+        const int H = capture.Height() - 1;
+        quarters.push_back(Crop(capture, Rect{W / 2 - 30, 0, W / 2 + 30, H}));
+        quarters.push_back(Crop(capture, Rect{0, H / 2 - 30, W, H / 2 + 30}));
+        cases.push_back({"capture-vstrip/998", &quarters[4], &t998});
+        cases.push_back({"capture-hstrip/998", &quarters[5], &t998});
         for (int q = 0; q < 4; ++q) {
             cases.push_back(
                 {"capture-q" + std::to_string(q + 1) + "/998", &quarters[std::size_t(q)], &t998});
@@ -230,7 +238,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf(
-            "%-12s %s\n", c.name.c_str(),
+            "%-20s %s\n", c.name.c_str(),
             found ? ("found at " + std::to_string(fast.x) + "," + std::to_string(fast.y)).c_str()
                   : "not found");
         benchmark::RegisterBenchmark((c.name + "/zibbo").c_str(), [c](benchmark::State& state) {
@@ -258,7 +266,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%-12s %12s %12s %8s  %s\n", "case", "zibbo (us)", "opencv (us)", "ratio",
+    std::printf("\n%-20s %12s %12s %8s  %s\n", "case", "zibbo (us)", "opencv (us)", "ratio",
                 "target: <= 1 ms and >= 30x");
     bool allMet = true;
     for (const Case& c : cases) {
@@ -269,7 +277,7 @@ int main(int argc, char** argv) {
         }
         const bool fastEnough = ours * 1e3 <= kTargetMs;
         if (theirs < 0) {
-            std::printf("%-12s %12.1f %12s %8s  %s\n", c.name.c_str(), ours * 1e6, "-", "-",
+            std::printf("%-20s %12.1f %12s %8s  %s\n", c.name.c_str(), ours * 1e6, "-", "-",
                         fastEnough ? "met (no OpenCV)" : "MISSED");
             allMet = allMet && fastEnough;
             continue;
@@ -277,7 +285,7 @@ int main(int argc, char** argv) {
         const double ratio = theirs / ours;
         const bool met = fastEnough && ratio >= kTargetRatio;
         allMet = allMet && met;
-        std::printf("%-12s %12.1f %12.1f %7.0fx  %s\n", c.name.c_str(), ours * 1e6, theirs * 1e6,
+        std::printf("%-20s %12.1f %12.1f %7.0fx  %s\n", c.name.c_str(), ours * 1e6, theirs * 1e6,
                     ratio, met ? "met" : "MISSED");
     }
     std::printf("%s\n", allMet ? "all targets met" : "some targets missed");
