@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstring>
 #include <filesystem>
@@ -185,6 +186,50 @@ TEST(PngCodecTest, RoundTripsWithoutGammaOrColourChunks) {
     ASSERT_TRUE(DecodePng(bytes, decoded));
     EXPECT_EQ(decoded, image);
     EXPECT_TRUE(EncodePng(Image()).empty());
+}
+
+// A PNG in another layout, written by libpng's own simple writer (which also adds a colour-space
+// chunk that the reader must not act on).
+std::vector<uint8_t> PngOf(uint32_t format, int w, int h, const std::vector<uint8_t>& pixels,
+                           const std::vector<uint8_t>& colourMap = {}) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(w);
+    image.height = png_uint_32(h);
+    image.format = format;
+    image.colormap_entries = png_uint_32(colourMap.size() / 3);
+    png_alloc_size_t size = 0;
+    EXPECT_TRUE(png_image_write_get_memory_size(image, size, 0, pixels.data(), 0,
+                                                colourMap.empty() ? nullptr : colourMap.data()));
+    std::vector<uint8_t> bytes(size);
+    EXPECT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0,
+                                          colourMap.empty() ? nullptr : colourMap.data()));
+    bytes.resize(size);
+    return bytes;
+}
+
+TEST(PngCodecTest, ReadsGreyPaletteAndAlphaPicturesAsStored) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> png;
+        Colour first, second;
+    };
+    const Case cases[] = {
+        {"grey", PngOf(PNG_FORMAT_GRAY, 2, 1, {7, 200}), MakeColour(7, 7, 7),
+         MakeColour(200, 200, 200)},
+        {"alpha dropped, not blended",
+         PngOf(PNG_FORMAT_RGBA, 2, 1, {10, 20, 30, 0, 40, 50, 60, 128}), MakeColour(10, 20, 30),
+         MakeColour(40, 50, 60)},
+        {"palette", PngOf(PNG_FORMAT_RGB_COLORMAP, 2, 1, {1, 0}, {9, 8, 7, 250, 140, 3}),
+         MakeColour(250, 140, 3), MakeColour(9, 8, 7)},
+    };
+    for (const Case& c : cases) {
+        Image out;
+        ASSERT_TRUE(DecodePng(c.png, out)) << c.name;
+        ASSERT_EQ(out.Width(), 2) << c.name;
+        EXPECT_EQ(out.At(0, 0), c.first) << c.name;
+        EXPECT_EQ(out.At(1, 0), c.second) << c.name;
+    }
 }
 
 TEST(PngCodecTest, DamagedFilesGiveAnEmptyPictureAndAReason) {

@@ -83,6 +83,25 @@ TEST(TemplateOverrideTest, OverridesNestAndRestore) {
     EXPECT_TRUE(LoadTemplateBitmap(40000).Empty());
 }
 
+TEST(TemplateBitmapsTest, PatchIsAcceptedAnywhereInsideALargerResource) {
+    // A 15 x 15 capture against a 17 x 17 reference: any offset up to 2 in each direction.
+    Image reference(17, 17, 0x202020);
+    for (int i = 0; i < 17; ++i) {
+        reference.Set(i, i, 0xFFFFFF);
+    }
+    const ScopedTemplateOverride resource(4100, reference);
+    Image patch;
+    CropBitmap(reference, Rect{2, 2, 16, 16}, patch);
+    Point at;
+    ASSERT_TRUE(FindBitmapInResource(4100, patch, at));
+    EXPECT_EQ(at, (Point{7, 7}));  // the first offset in scan order where the diagonal fits
+    Image crossing(15, 15, 0x202020);
+    for (int i = 0; i < 15; ++i) {
+        crossing.Set(14 - i, i, 0xFFFFFF);
+    }
+    EXPECT_FALSE(FindBitmapInResource(4100, crossing, at));
+}
+
 TEST(TemplateOverrideTest, OverridesMayEndInAnyOrder) {
     // As when a test keeps its overrides in a container that destroys them front to back.
     auto first = std::make_unique<ScopedTemplateOverride>(996, Image(1, 1, 0x000001));
