@@ -9,9 +9,11 @@ enum class MouseButton { kLeft = 0, kRight = 1, kMiddle = 2 };
 /// The keys the assistant ever presses: the browsers' zoom reset is Control + "0".
 enum class Key { kControl, kDigit0 };
 
-/// Synthetic input and the user's own pointer state. Buttons are logical (kLeft is the left
-/// button as the application sees it); callers swap left and right themselves when
-/// ButtonsSwapped() says so.
+/// Synthetic input and the user's own pointer state. Buttons are physical, as Win32's SendInput
+/// flags and GetAsyncKeyState are: kLeft is the physical left button, which is the secondary
+/// button for programs when the buttons are swapped. Callers swap left and right themselves when
+/// ButtonsSwapped() says so, both to click with the user's primary button and to ask whether it
+/// is held.
 class Input {
   public:
     virtual ~Input() = default;

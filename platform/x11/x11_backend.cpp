@@ -26,7 +26,7 @@ class X11Backend final : public Backend {
     Input& InputDevice() override { return input_; }
     Clock& Time() override { return clock_; }
 
-    const x11::X11ScreenPixels& Pixels() const { return screen_; }
+    x11::X11ScreenPixels& Pixels() { return screen_; }
 
   private:
     x11::XConnection x_;
@@ -132,6 +132,7 @@ X11OpenResult OpenX11Backend(const X11Options& options) {
         return result;
     }
     auto backend = std::make_unique<X11Backend>(std::move(display), options.use_shm);
+    backend->Pixels().CheckShm();
     result.shm = backend->Pixels().UsingShm();
     result.notice = backend->Pixels().ShmNotice();
     result.backend = std::move(backend);

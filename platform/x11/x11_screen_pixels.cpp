@@ -26,6 +26,13 @@ X11ScreenPixels::X11ScreenPixels(const XConnection& x, bool use_shm) : x_(x), us
     }
 }
 
+void X11ScreenPixels::CheckShm() {
+    Image probe(1, 1);
+    if (use_shm_ && !GrabShm(0, 0, 1, 1, probe, 0, 0) && use_shm_) {
+        GiveUpShm("the X server could not read the screen into shared memory");
+    }
+}
+
 void X11ScreenPixels::GiveUpShm(const std::string& why) {
     use_shm_ = false;
     shm_image_.reset();
@@ -63,7 +70,11 @@ int X11ScreenPixels::Dpi() {
 bool X11ScreenPixels::Capture(Rect rect, Image& out) {
     const int64_t width = int64_t(rect.right) - rect.left + 1;
     const int64_t height = int64_t(rect.bottom) - rect.top + 1;
-    if (width <= 0 || height <= 0 || width > 32767 || height > 32767) {
+    // Far larger than any screen: a fault in the caller, not a picture worth a gigabyte.
+    constexpr int64_t kMaxSide = 16384;
+    constexpr int64_t kMaxPixels = int64_t(1) << 26;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        width * height > kMaxPixels) {
         out.Clear();
         return false;
     }

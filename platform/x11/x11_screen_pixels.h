@@ -27,6 +27,9 @@ class X11ScreenPixels final : public ScreenPixels {
     Size ScreenSize() override;
     int Dpi() override;
 
+    /// Tries one shared-memory capture and gives shared memory up if it fails, so that
+    /// UsingShm() tells the truth before the first real capture.
+    void CheckShm();
     /// Whether captures currently go through shared memory.
     bool UsingShm() const { return use_shm_; }
     /// Why shared memory was given up, or empty.

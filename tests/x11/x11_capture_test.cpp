@@ -88,6 +88,8 @@ TEST_P(X11CaptureTest, PartsOffTheScreenComeOutBlack) {
 
     EXPECT_FALSE(screen().Capture({10, 10, 9, 10}, img));  // right < left: nothing to capture
     EXPECT_TRUE(img.Empty());
+    EXPECT_FALSE(screen().Capture({0, 0, 99999, 99999}, img));  // no screen is that large
+    EXPECT_TRUE(img.Empty());
     EXPECT_EQ(screen().Pixel({size.width, 0}), std::nullopt);
     EXPECT_EQ(screen().Pixel({0, -1}), std::nullopt);
 }
