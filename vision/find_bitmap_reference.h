@@ -1,6 +1,6 @@
 #pragma once
 
-// The template search exactly as specified, one pixel and one channel at a time. FindBitmap must
+// The template search in its plain form, one pixel and one channel at a time. FindBitmap must
 // give its answer on every input; tests and the benchmark compare the two.
 
 #include "platform/geometry.h"
