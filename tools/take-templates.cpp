@@ -345,7 +345,8 @@ std::string TitleField(const std::string& title, const std::string& key) {
 }
 
 int Run(const std::string& resDir, const std::string& fixtureDir, bool templates, bool keepGoing) {
-    Image knob;
+    // A knob taken earlier serves until this run cuts its own from the first view without the bar.
+    Image knob = LoadTemplateBitmap(kKnobId);
     std::optional<Point> lastAnchor;
     std::map<int, Image> digits;
     int failures = 0;
