@@ -16,11 +16,21 @@ bool HeadlessPlayer::FindGame(int calls) {
 
 PlayStep HeadlessPlayer::Step() {
     PlayStep step;
-    step.board = screen_.ReadBoard();
-    UpdateCounters(step.board);
-    step.moves = engine_.ChooseMove(Board(step.board), false);
-    screen_.PerformMove(step.moves);
+    step.board = Read();
+    step.moves = Play(step.board);
     return step;
+}
+
+std::string HeadlessPlayer::Read() {
+    std::string board = screen_.ReadBoard();
+    UpdateCounters(board);
+    return board;
+}
+
+MoveList HeadlessPlayer::Play(const std::string& board) {
+    MoveList moves = engine_.ChooseMove(Board(board), false);
+    screen_.PerformMove(moves);
+    return moves;
 }
 
 void HeadlessPlayer::UpdateCounters(const std::string& board) {

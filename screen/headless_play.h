@@ -30,6 +30,11 @@ class HeadlessPlayer {
     /// (PlaySpeed + 5) x 100 ms between steps.
     PlayStep Step();
 
+    /// The two halves of a step, for a caller that decides between them (to stop at the end
+    /// screen, say): Read reads and counts; Play chooses for that board and clicks.
+    std::string Read();
+    MoveList Play(const std::string& board);
+
     /// Counts a finished game once per end screen, its tokens, and the best score, from a board
     /// just read.
     void UpdateCounters(const std::string& board);

@@ -119,7 +119,6 @@ int Play(unsigned seed, const std::string& capturePath) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // first paint
         ProgramSettings& settings = Settings();
         settings.PlaySpeed = 1;
-        settings.AlwaysPlayAgain = false;  // stop at the end screen, as autoplay does
         Engine engine(seed);
         GameScreen screen;
         HeadlessPlayer player(screen, engine);
@@ -140,18 +139,32 @@ int Play(unsigned seed, const std::string& capturePath) {
                       << "\"\n";
             AutoPlayOn = true;
             bool ended = false;
+            std::string previous;
+            int repeats = 0;
             for (int n = 1; n <= 1000 && !ended; ++n) {
-                const PlayStep step = player.Step();
-                std::printf("step %3d  board=%s  moves=%s\n", n, step.board.c_str(),
-                            Describe(step.moves).c_str());
+                const std::string board = player.Read();
+                // Autoplay ends with the game: the play-again button is not clicked.
+                ended = board[51] == 'X';
+                const MoveList moves = ended ? MoveList{} : player.Play(board);
+                std::printf("step %3d  board=%s  moves=%s\n", n, board.c_str(),
+                            Describe(moves).c_str());
                 std::fflush(stdout);
-                ended = step.board[51] == 'X';
                 if (!screen.HasWindow()) {
                     std::cerr << "zibbo-demo: the game window is gone\n";
                     status = 1;
                     break;
                 }
-                WaitWithMessages(uint32_t((settings.PlaySpeed + 5) * 100));
+                repeats = board == previous ? repeats + 1 : 0;
+                previous = board;
+                if (repeats >= 20) {
+                    std::cerr << "zibbo-demo: the same screen was read 20 times in a row; "
+                                 "the clicks have no effect\n";
+                    status = 1;
+                    break;
+                }
+                if (!ended) {
+                    WaitWithMessages(uint32_t((settings.PlaySpeed + 5) * 100));
+                }
             }
             AutoPlayOn = false;
             if (!ended) {
