@@ -254,9 +254,10 @@ std::optional<Rect> X11WindowSystem::OuterRect(WindowId w) {
 }
 
 WindowId X11WindowSystem::Foreground() {
+    // A window manager that publishes the active window is believed, also when it says none.
     const auto active = x_.GetLongs(x_.root(), x_.atoms().net_active_window, XA_WINDOW);
-    if (!active.empty() && active[0] != None && Exists(active[0])) {
-        return active[0];
+    if (!active.empty()) {
+        return active[0] != None && Exists(active[0]) ? active[0] : kNoWindow;
     }
     XErrorTrap trap(dpy());
     Window focus = None;

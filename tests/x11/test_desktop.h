@@ -10,6 +10,7 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -70,6 +71,9 @@ class TestDesktop {
             for (Pixmap p : pixmaps_) {
                 XFreePixmap(d_, p);
             }
+            // The next connection may get the same window ids; the window manager must have
+            // let go of these first, or it dresses the new windows in the old ones' sizes.
+            WaitFor(d_, [&] { return !AnyManaged(created_); });
             XCloseDisplay(d_);
         }
     }
@@ -97,6 +101,7 @@ class TestDesktop {
                                  CopyFromParent, InputOutput, CopyFromParent,
                                  CWBackPixel | CWEventMask, &attrs);
         windows_.push_back(w);
+        created_.push_back(w);
         // Asking for the place as the user's choice keeps the window manager from moving it.
         XSizeHints hints{};
         hints.flags = USPosition | USSize;
@@ -175,17 +180,64 @@ class TestDesktop {
         XSync(d_, False);
     }
 
-    /// Asks the window manager to activate (raise and focus) the window, as a pager does.
+    /// Asks the window manager to activate (raise and focus) the window, as a pager does, and
+    /// waits until it reports the window active. A request that comes while it is still busy
+    /// with a window it has just mapped may be dropped, so it is repeated.
     void Activate(Window w) {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = w;
-        e.xclient.message_type = Intern("_NET_ACTIVE_WINDOW");
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = 2;  // source: a pager
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(d_, root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-        XSync(d_, False);
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            XEvent e{};
+            e.xclient.type = ClientMessage;
+            e.xclient.window = w;
+            e.xclient.message_type = Intern("_NET_ACTIVE_WINDOW");
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = 2;  // source: a pager
+            e.xclient.data.l[1] = CurrentTime;
+            XSendEvent(d_, root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+            if (WaitFor(
+                    d_, [&] { return ActiveWindow() == w; }, 500)) {
+                return;
+            }
+        }
+        ADD_FAILURE() << "the window manager did not activate the window";
+    }
+
+    Window ActiveWindow() {
+        Atom type = None;
+        int format = 0;
+        unsigned long n = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        Window active = None;
+        if (XGetWindowProperty(d_, root(), Intern("_NET_ACTIVE_WINDOW"), 0, 1, False, XA_WINDOW,
+                               &type, &format, &n, &after, &data) == Success &&
+            data && n == 1) {
+            active = Window(*reinterpret_cast<const unsigned long*>(data));
+        }
+        if (data) {
+            XFree(data);
+        }
+        return active;
+    }
+
+    /// Whether the window manager still lists any of `windows` as its clients.
+    bool AnyManaged(const std::vector<Window>& windows) {
+        Atom type = None;
+        int format = 0;
+        unsigned long n = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d_, root(), Intern("_NET_CLIENT_LIST"), 0, 4096, False, XA_WINDOW,
+                               &type, &format, &n, &after, &data) != Success ||
+            !data) {
+            return false;
+        }
+        const auto* clients = reinterpret_cast<const unsigned long*>(data);
+        bool any = false;
+        for (unsigned long i = 0; i < n; ++i) {
+            any = any || std::find(windows.begin(), windows.end(), clients[i]) != windows.end();
+        }
+        XFree(data);
+        return any;
     }
 
     bool HasProperty(Window w, Atom name) {
@@ -240,7 +292,8 @@ class TestDesktop {
     }
 
     Display* d_;
-    std::vector<Window> windows_;
+    std::vector<Window> windows_;  // still to destroy
+    std::vector<Window> created_;  // every top-level window this connection made
     std::vector<Pixmap> pixmaps_;
 };
 
