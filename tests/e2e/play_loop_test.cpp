@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -290,6 +291,46 @@ TEST_F(PlayLoopTest, GivesWayToTheUser) {
     const std::string after = table->Title();
     EXPECT_EQ(Number(after, "plays"), Number(before, "plays") + 1);
     EXPECT_EQ(Field(after, "misclicks"), Field(before, "misclicks"));
+}
+
+// The screens a seeded game may not pass through, opened directly by the page's address.
+TEST_F(PlayLoopTest, ReadsEveryScreenOfTheTable) {
+    GameScreen screen;
+    ASSERT_TRUE(Find(screen));
+    const std::string page = std::string("file://") + ZIBBO_SOURCE_DIR + "/practice/index.html?";
+    const char* queries[] = {
+        "seed=5&screen=play",  "seed=5&screen=out",
+        "seed=5&screen=pick",  "seed=5&screen=ok",
+        "seed=5&screen=clear", "seed=5&screen=roundover",
+        "seed=5&screen=tally", "seed=5&screen=end&tok=345&best=134",
+    };
+    for (const char* query : queries) {
+        std::string fields = std::string(" ") + query;
+        std::replace(fields.begin(), fields.end(), '&', ' ');
+        const std::string wanted = Field(fields, "screen");
+        Shell("xdotool windowactivate --sync " + table->Id() + " key ctrl+l type --delay 2 '" +
+              page + query + "'");
+        Shell("xdotool key Return");
+        std::string title;
+        // A loaded machine may take seconds to load the page again.
+        for (int i = 0; i < 300; ++i) {
+            title = table->Title();
+            if (Field(title, "screen") == wanted && Field(title, "seed") == "5") {
+                break;
+            }
+            SleepMs(100);
+        }
+        ASSERT_EQ(Field(title, "screen"), wanted) << query << ": " << title;
+        SleepMs(700);  // the page draws after its title
+        std::string board = screen.ReadBoard();
+        if (!screen.IsValid()) {
+            ASSERT_TRUE(Find(screen)) << query;
+            board = screen.ReadBoard();
+        }
+        EXPECT_EQ(board, Field(title, "board")) << query;
+        EXPECT_EQ(screen.ReadTokens(), Number(title, "readtokens")) << query;
+        EXPECT_EQ(screen.ReadBest(), Number(title, "readbest")) << query;
+    }
 }
 
 }  // namespace
