@@ -60,11 +60,27 @@ if ((wm)); then
     fi
     openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
     pids+=($!)
-    # The window manager is ready once it advertises itself on the root window.
+    # openbox advertises itself on the root window a moment before it manages windows, and a
+    # window mapped in that gap is never managed. So wait until it has taken a probe window into
+    # its client list, then until the probe is gone again so tests start on an empty desktop.
     for _ in $(seq 1 100); do
         if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then break; fi
         sleep 0.05
     done
+    if command -v xmessage >/dev/null; then
+        xmessage -name zibbo-probe -geometry 40x20+0+0 probe >/dev/null 2>&1 &
+        probe=$!
+        for _ in $(seq 1 200); do
+            if xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '0x'; then break; fi
+            sleep 0.05
+        done
+        kill "$probe" 2>/dev/null || true
+        wait "$probe" 2>/dev/null || true
+        for _ in $(seq 1 200); do
+            if ! xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '0x'; then break; fi
+            sleep 0.05
+        done
+    fi
 fi
 
 set +e
