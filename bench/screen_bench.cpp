@@ -31,18 +31,14 @@ namespace fs = std::filesystem;
 
 constexpr Rect kBrowser{0, 0, 1600, 1000};
 
-// A capture of the practice table in play when the fixtures are there; otherwise a white window
-// with only the anchor drawn, which reads the same number of places.
+// A capture of the practice table in play with a full hand when the fixtures are there;
+// otherwise a white window with only the anchor drawn, which reads the same number of places.
 Image Frame() {
-    const fs::path fixtures = fs::path(ZIBBO_SOURCE_DIR) / "tests" / "fixtures";
+    const fs::path fixture =
+        fs::path(ZIBBO_SOURCE_DIR) / "tests" / "fixtures" / "practice-play-seed7.png";
     Image frame;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(fixtures, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.path().extension() == ".png" && name.find("play") != std::string::npos &&
-            ReadImageFile(entry.path().string(), frame)) {
-            return frame;
-        }
+    if (ReadImageFile(fixture.string(), frame)) {
+        return frame;
     }
     frame.Reset(kBrowser.Width() + 1, kBrowser.Height() + 1, MakeColour(255, 255, 255));
     const Image& bar = LoadTemplateBitmap(998);
@@ -241,9 +237,46 @@ void BM_PlainXGetImageCapture(benchmark::State& state) {
     }
 }
 
+// The parts of a live step: the snapshot, one live pixel, one outer rectangle query.
+void BM_LiveSnapshot(benchmark::State& state) {
+    LiveTable& live = Live();
+    if (!live.error.empty()) {
+        state.SkipWithError(live.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(TakeWindowSnapshot(live.window));
+    }
+}
+
+void BM_LivePixel(benchmark::State& state) {
+    LiveTable& live = Live();
+    if (!live.error.empty()) {
+        state.SkipWithError(live.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Platform().Screen().Pixel({500, 500}));
+    }
+}
+
+void BM_LiveOuterRect(benchmark::State& state) {
+    LiveTable& live = Live();
+    if (!live.error.empty()) {
+        state.SkipWithError(live.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Platform().Windows().OuterRect(live.window));
+    }
+}
+
 BENCHMARK(BM_MonitorStepFake)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdSearchRegionFake)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonitorStepLive)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LiveSnapshot)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LivePixel)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_LiveOuterRect)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_PlainXGetImageCapture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ColdSearchRegionLive)->DenseRange(1, 6)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -51,10 +51,11 @@ constexpr ColourRule kCardColours[] = {
     {'Y', 255, 229, 72, 100},
 };
 
-// The card colours are read live from the screen, not from the snapshot.
-char LiveCardColour(WindowId window, int32_t x, int32_t y) {
-    const std::optional<Colour> pixel =
-        Platform().Screen().Pixel(WindowPointToScreen(window, x, y));
+// The card colours are read live from the screen, not from the snapshot. `origin` is the game
+// window's top-left corner on the screen, read once per reading: asking the window system for it
+// at each of the 24 pixels would cost more than the rest of the reading.
+char LiveCardColour(Point origin, int32_t x, int32_t y) {
+    const std::optional<Colour> pixel = Platform().Screen().Pixel({origin.x + x, origin.y + y});
     return ClassifyCardColour(pixel.value_or(kInvalidColour));
 }
 
@@ -103,13 +104,14 @@ std::string GameScreen::ReadBoard() {
     std::string board;
     board.reserve(kBoardPositions);
     Image capture;
+    const Point origin = WindowPointToScreen(window, 0, 0);
 
     for (int k = 0; k < 8; ++k) {
         const int32_t x = X - 518 + 68 * k;
         const int32_t y = Y + 259;
         GrabRect(window, {x - 10, y - 7, x + 4, y + 7}, capture);
-        board += LiveCardColour(window, x - 17, y);
-        board += LiveCardColour(window, x + 16, y);
+        board += LiveCardColour(origin, x - 17, y);
+        board += LiveCardColour(origin, x + 16, y);
         board += ReadGlyph(capture, kHandGlyphs, 40);
     }
 
@@ -117,8 +119,8 @@ std::string GameScreen::ReadBoard() {
         const int32_t x = X - 530 + 82 * k;
         const int32_t y = Y + 89;
         GrabRect(window, {x - 7, y - 7, x + 7, y + 7}, capture);
-        board += LiveCardColour(window, x - 2, y - 34);
-        board += LiveCardColour(window, x + 13, y + 1);
+        board += LiveCardColour(origin, x - 2, y - 34);
+        board += LiveCardColour(origin, x + 13, y + 1);
         board += ReadGlyph(capture, kPlayGlyphs, 35);
     }
 
