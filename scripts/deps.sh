@@ -5,7 +5,7 @@ set -euo pipefail
 
 build=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
        libx11-dev libxtst-dev libxext-dev libpng-dev zlib1g-dev clang-format)
-desktop=(xvfb openbox x11-utils xdotool chromium fonts-dejavu-core)
+desktop=(xvfb xfonts-base openbox x11-utils xdotool chromium fonts-dejavu-core fonts-liberation)
 
 want=()
 for purpose in "$@"; do
@@ -38,5 +38,5 @@ echo "deps: installing ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 echo "deps: installed ${missing[*]}"
