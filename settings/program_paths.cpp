@@ -76,7 +76,7 @@ SettingsLocation ChooseSettingsLocation(const std::optional<std::string>& progra
     if (programDirectory && programDirectoryWritable) {
         return {*programDirectory + "/" + name, false};
     }
-    // The base directory specification says to ignore a relative $XDG_CONFIG_HOME.
+    // XDG base directory rules: ignore a relative $XDG_CONFIG_HOME.
     std::string config;
     if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
         config = xdgConfigHome;
