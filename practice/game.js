@@ -65,6 +65,7 @@ const Game = (() => {
             best: 0,
             plays: 0,
             misclicks: 0,
+            lastMiss: 'none',
             round: 1,
             score: 0,
             bonus: 0,
@@ -272,8 +273,17 @@ const Game = (() => {
         return list;
     }
 
-    // A click at (dx, dy) relative to the anchor.
-    function click(st, dx, dy) {
+    // Where and when the latest click that hit nothing landed, for tests to explain a misclick:
+    // screen@dx,dy@ms+gap, the point relative to the anchor, the page's clock and the time since
+    // the click before it, in milliseconds.
+    function recordMiss(st, where, dx, dy, ms, gap) {
+        st.misclicks++;
+        st.lastMiss = `${where}@${dx},${dy}@${Math.round(ms || 0)}+${Math.round(gap || 0)}`;
+    }
+
+    // A click at (dx, dy) relative to the anchor, at `ms` on the page's clock, `gap` after the
+    // click before it.
+    function click(st, dx, dy, ms, gap) {
         for (const { rect, fn } of hitList(st)) {
             const [x, y, w, h] = rect;
             if (dx >= x && dx < x + w && dy >= y && dy < y + h) {
@@ -284,7 +294,7 @@ const Game = (() => {
                 break;
             }
         }
-        st.misclicks++;
+        recordMiss(st, st.screen, dx, dy, ms, gap);
         return false;
     }
 
@@ -325,7 +335,8 @@ const Game = (() => {
     function title(st) {
         return `Practice table - screen=${st.screen} games=${st.games} tokens=${st.tokens} best=${st.best}` +
             ` plays=${st.plays} misclicks=${st.misclicks} board=${board(st)}` +
-            ` readtokens=${readTokens(st)} readbest=${readBest(st)} round=${st.round} seed=${st.seed}`;
+            ` readtokens=${readTokens(st)} readbest=${readBest(st)} round=${st.round} seed=${st.seed}` +
+            ` lastmiss=${st.lastMiss}`;
     }
 
     // The whole picture of the game area.
@@ -415,7 +426,7 @@ const Game = (() => {
     }
 
     return {
-        SCREENS, newState, newGame, fromParams, click, board, title, render, hitList, follows,
+        SCREENS, newState, newGame, fromParams, click, recordMiss, board, title, render, hitList, follows,
         readTokens, readBest, undoShown, mulberry32,
     };
 })();

@@ -58,17 +58,27 @@
         document.title = Game.title(state);
     }
 
-    canvas.addEventListener('click', (e) => {
+    // The table acts when the primary button goes down, where it went down, as many games do. A
+    // click event carries the release point instead, and a busy browser has been seen to report
+    // the release where the pointer went next (an assistant puts the user's cursor back 20 ms
+    // after its click), so a press on a card counted as a miss beside it.
+    let lastPressAt = 0;
+    const gapTo = (e) => {
+        const gap = lastPressAt ? e.timeStamp - lastPressAt : 0;
+        lastPressAt = e.timeStamp;
+        return gap;
+    };
+    document.addEventListener('mousedown', (e) => {
+        if (e.button !== 0) return;
         const r = canvas.getBoundingClientRect();
-        const x = Math.floor(e.clientX - r.left);
-        const y = Math.floor(e.clientY - r.top);
-        Game.click(state, x - Art.AX, y - Art.AY);
-        draw();
-    });
-    // A click beside the game area hits nothing the table offers.
-    document.addEventListener('click', (e) => {
-        if (e.target === canvas) return;
-        state.misclicks++;
+        const dx = Math.floor(e.clientX - r.left) - Art.AX;
+        const dy = Math.floor(e.clientY - r.top) - Art.AY;
+        if (e.target === canvas) {
+            Game.click(state, dx, dy, e.timeStamp, gapTo(e));
+        } else {
+            // A press beside the game area hits nothing the table offers.
+            Game.recordMiss(state, 'page', dx, dy, e.timeStamp, gapTo(e));
+        }
         draw();
     });
     window.addEventListener('resize', place);

@@ -428,6 +428,15 @@ for (let n = 0; n <= 999; n++) {
     const best = readCounter(s, Art.G.bestStrip, [167, 228, 96], 100, [...Array(10).keys()].map((d) => T['b' + d]), 24, 7);
     if (tok !== n || best !== Math.max(1, n % 150)) fail(`counter ${n}: ${tok} ${best}`);
 }
+// A click on nothing is counted and says where it landed; a click that plays a card is not.
+{
+    const st = at('play', 'hand=RG5' + '.'.repeat(21) + '&play=RR1');
+    Game.click(st, -300, 260, 1000, 20);
+    Game.click(st, -517, 260, 1700, 700);
+    const t = Game.title(st);
+    if (!t.includes(' misclicks=1 ') || !t.endsWith(' lastmiss=play@-300,260@1000+20') || st.plays !== 1)
+        fail(`misclick record: ${t}`);
+}
 for (const seed of [1, 2, 3, 7, 11, 42]) {
     const { steps, seen, st } = playGames(seed, 2);
     console.log(`seed ${seed}: ${steps} steps for 2 games, screens ${[...seen].sort().join(',')}; ` +

@@ -137,6 +137,18 @@ class PracticeTable : public ::testing::Test {
         }
     }
     std::string Field(const std::string& key) { return TitleField(window_, key); }
+    // Clicks the page has taken so far, whether they did something or not.
+    int ClicksTaken() {
+        return std::atoi(Field("plays").c_str()) + std::atoi(Field("misclicks").c_str());
+    }
+    // A busy browser can sit on a click for longer than WaitUntilSteady looks, and then the
+    // steady picture is the one before the click: wait until the page has taken `count` clicks.
+    // A move the executor skipped (a button held) never arrives, so this gives up after a while.
+    void WaitForClicks(int count) {
+        for (int i = 0; i < 100 && ClicksTaken() < count; ++i) {
+            std::this_thread::sleep_for(50ms);
+        }
+    }
 
     // Template tests on the current snapshot, rectangles relative to the anchor.
     bool Exact(int id, int l, int t, int r, int b) {
@@ -181,9 +193,11 @@ class PracticeTable : public ::testing::Test {
         EXPECT_EQ(std::to_string(screen_->ReadBest()), Field("readbest"));
     }
     void Click(int position) {
+        const int taken = ClicksTaken();
         AutoPlayOn = true;
         screen_->PerformMove({position});
         AutoPlayOn = false;
+        WaitForClicks(taken + 1);
         std::this_thread::sleep_for(300ms);
         WaitUntilSteady();
     }
@@ -332,21 +346,40 @@ TEST_F(PracticeTable, TheAssistantPlaysASeededGameToTheEnd) {
     Engine engine;
     std::set<std::string> screens;
     int steps = 0;
+    std::string misses = "0";
     while (Field("games") == "0" && steps < 250) {
         ++steps;
-        const std::string board = screen_->ReadBoard();
+        // The title changes with the click, the picture a frame later.
+        std::string board = screen_->ReadBoard();
+        for (int i = 0; i < 20 && board != Field("board"); ++i) {
+            WaitUntilSteady();
+            board = screen_->ReadBoard();
+        }
         ASSERT_EQ(board, Field("board")) << "step " << steps;
         screens.insert(Field("screen"));
         const MoveList moves = engine.ChooseMove(Board(board), false);
         ASSERT_FALSE(moves.empty()) << "nothing to do on " << board;
+        // One line per step, so that a misclick can be traced to the reading and the move.
+        std::string list;
+        for (int32_t v : moves) {
+            list += (list.empty() ? "" : ",") + std::to_string(v);
+        }
+        std::printf("step %3d %-9s %s -> [%s]\n", steps, Field("screen").c_str(), board.c_str(),
+                    list.c_str());
+        const int taken = ClicksTaken();
         AutoPlayOn = true;
         screen_->PerformMove(moves);
         AutoPlayOn = false;
+        WaitForClicks(taken + int(moves.size()));
         std::this_thread::sleep_for(200ms);
         WaitUntilSteady();
+        if (Field("misclicks") != misses) {
+            misses = Field("misclicks");
+            std::printf("misclick in step %d: %s\n", steps, Field("lastmiss").c_str());
+        }
     }
     EXPECT_EQ(Field("games"), "1");
-    EXPECT_EQ(Field("misclicks"), "0");
+    EXPECT_EQ(Field("misclicks"), "0") << "the latest at " << Field("lastmiss");
     EXPECT_EQ(Field("screen"), "end");
     for (const char* s : {"play", "pick", "ok", "tally"}) {
         EXPECT_EQ(screens.count(s), 1u) << s;
