@@ -25,10 +25,26 @@ void Image::Reset(int width, int height, Colour fill) {
 }
 
 void Image::Fill(Colour c) {
-    for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x) {
-            Set(x, y, c);
-        }
+    FillRect(0, 0, width_, height_, c);
+}
+
+void Image::FillRect(int left, int top, int right, int bottom, Colour c) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, width_);
+    bottom = std::min(bottom, height_);
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    // One row pixel by pixel, the others copied from it: filling a whole capture is a hot path
+    // of the fake desktop.
+    for (int x = left; x < right; ++x) {
+        Set(x, top, c);
+    }
+    const std::size_t offset = std::size_t(left) * kBytesPerPixel;
+    const std::size_t bytes = std::size_t(right - left) * kBytesPerPixel;
+    for (int y = top + 1; y < bottom; ++y) {
+        std::memcpy(Row(y) + offset, Row(top) + offset, bytes);
     }
 }
 

@@ -50,6 +50,8 @@ class Image {
         p[3] = 0;
     }
     void Fill(Colour c);
+    /// Fills the half-open area [left, right) x [top, bottom), cut to the image.
+    void FillRect(int left, int top, int right, int bottom, Colour c);
 
     friend bool operator==(const Image& a, const Image& b);
 

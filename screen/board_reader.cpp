@@ -51,13 +51,31 @@ constexpr ColourRule kCardColours[] = {
     {'Y', 255, 229, 72, 100},
 };
 
-// The card colours are read live from the screen, not from the snapshot. `origin` is the game
-// window's top-left corner on the screen, read once per reading: asking the window system for it
-// at each of the 24 pixels would cost more than the rest of the reading.
-char LiveCardColour(Point origin, int32_t x, int32_t y) {
-    const std::optional<Colour> pixel = Platform().Screen().Pixel({origin.x + x, origin.y + y});
-    return ClassifyCardColour(pixel.value_or(kInvalidColour));
-}
+// The card colours are read live from the screen, not from the snapshot. The sample points of
+// one line lie on one screen row, so each line is read with one request: 24 single-pixel reads
+// cost a round trip to the display server each, more than all the rest of a reading.
+class LiveRow {
+  public:
+    /// Reads the window-coordinate row y from column `left` to `right` (inclusive) as it is on
+    /// the screen now; `origin` is the window's top-left corner on the screen.
+    LiveRow(Point origin, int32_t y, int32_t left, int32_t right) : left_(left) {
+        ok_ = Platform().Screen().Capture(
+            {origin.x + left, origin.y + y, origin.x + right, origin.y + y}, pixels_);
+    }
+
+    char CardColourAt(int32_t x) const {
+        const int32_t column = x - left_;
+        if (!ok_ || column < 0 || column >= pixels_.Width()) {
+            return ClassifyCardColour(kInvalidColour);
+        }
+        return ClassifyCardColour(pixels_.At(column, 0));
+    }
+
+  private:
+    int32_t left_;
+    bool ok_ = false;
+    Image pixels_;
+};
 
 char ReadGlyph(const Image& capture, const int (&glyphs)[11], int tolerance) {
     for (int i = 0; i < 11; ++i) {
@@ -106,12 +124,19 @@ std::string GameScreen::ReadBoard() {
     Image capture;
     const Point origin = WindowPointToScreen(window, 0, 0);
 
+    // Hand slot k is centred at (X - 518 + 68k, Y + 259), its colours sampled 17 to the left and
+    // 16 to the right; play slot k at (X - 530 + 82k, Y + 89), colours at (x - 2, y - 34) and
+    // (x + 13, y + 1).
+    const LiveRow handColours(origin, Y + 259, X - 518 - 17, X - 518 + 68 * 7 + 16);
+    const LiveRow playLeftColours(origin, Y + 89 - 34, X - 530 - 2, X - 530 + 82 * 3 - 2);
+    const LiveRow playRightColours(origin, Y + 89 + 1, X - 530 + 13, X - 530 + 82 * 3 + 13);
+
     for (int k = 0; k < 8; ++k) {
         const int32_t x = X - 518 + 68 * k;
         const int32_t y = Y + 259;
         GrabRect(window, {x - 10, y - 7, x + 4, y + 7}, capture);
-        board += LiveCardColour(origin, x - 17, y);
-        board += LiveCardColour(origin, x + 16, y);
+        board += handColours.CardColourAt(x - 17);
+        board += handColours.CardColourAt(x + 16);
         board += ReadGlyph(capture, kHandGlyphs, 40);
     }
 
@@ -119,8 +144,8 @@ std::string GameScreen::ReadBoard() {
         const int32_t x = X - 530 + 82 * k;
         const int32_t y = Y + 89;
         GrabRect(window, {x - 7, y - 7, x + 7, y + 7}, capture);
-        board += LiveCardColour(origin, x - 2, y - 34);
-        board += LiveCardColour(origin, x + 13, y + 1);
+        board += playLeftColours.CardColourAt(x - 2);
+        board += playRightColours.CardColourAt(x + 13);
         board += ReadGlyph(capture, kPlayGlyphs, 35);
     }
 

@@ -274,11 +274,8 @@ bool FakeDesktop::Capture(Rect rect, Image& out) {
     // The capture as a half-open screen area, cut to the screen; the rest stays black.
     const Rect area{rect.left, rect.top, rect.left + width, rect.top + height};
     const Rect on_screen = Intersect(area, Rect{0, 0, screen_.width, screen_.height});
-    for (int y = on_screen.top; y < on_screen.bottom; ++y) {
-        for (int x = on_screen.left; x < on_screen.right; ++x) {
-            out.Set(x - rect.left, y - rect.top, desktop_colour_);
-        }
-    }
+    out.FillRect(on_screen.left - rect.left, on_screen.top - rect.top, on_screen.right - rect.left,
+                 on_screen.bottom - rect.top, desktop_colour_);
     // Bottom to top, so upper windows overwrite lower ones.
     for (auto it = z_order_.rbegin(); it != z_order_.rend(); ++it) {
         const Window& w = Get(*it);
@@ -299,9 +296,8 @@ bool FakeDesktop::Capture(Rect rect, Image& out) {
                     x = end;
                 }
             }
-            for (; x < part.right; ++x) {
-                out.Set(x - rect.left, y - rect.top, w.fill);
-            }
+            out.FillRect(x - rect.left, y - rect.top, part.right - rect.left, y - rect.top + 1,
+                         w.fill);
         }
     }
     return true;

@@ -29,5 +29,16 @@ TEST(ImageTest, ShrinkingKeepsStorageSoCapturesReuseIt) {
     EXPECT_EQ(img.Stride(), 200u);
 }
 
+TEST(ImageTest, FillRectIsHalfOpenAndCutToTheImage) {
+    Image img(4, 3, 0);
+    img.FillRect(-2, 1, 2, 10, 0xABCDEF);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            const bool inside = x < 2 && y >= 1;
+            EXPECT_EQ(img.At(x, y), inside ? 0xABCDEFu : 0u) << x << "," << y;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zibbo
