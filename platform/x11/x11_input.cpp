@@ -48,20 +48,27 @@ void X11Input::KeyEvent(Key key, bool down) {
     XFlush(x_.display());
 }
 
-Point X11Input::CursorPos() {
+bool X11Input::QueryPointer(Point& position, unsigned& mask) {
     Window root = None;
     Window child = None;
     int x = 0;
     int y = 0;
     int wx = 0;
     int wy = 0;
-    unsigned mask = 0;
+    mask = 0;
     XErrorTrap trap(x_.display());
     if (!XQueryPointer(x_.display(), x_.root(), &root, &child, &x, &y, &wx, &wy, &mask) ||
         trap.FailedSoFar()) {
-        return {};
+        return false;
     }
-    return {x, y};
+    position = {x, y};
+    return true;
+}
+
+Point X11Input::CursorPos() {
+    Point position;
+    unsigned mask = 0;
+    return QueryPointer(position, mask) ? position : Point{};
 }
 
 int X11Input::LogicalButton(int physical) {
@@ -79,16 +86,9 @@ bool X11Input::IsButtonDown(MouseButton button) {
     if (logical < 1 || logical > 5) {
         return false;  // disabled (0) or a button the core state does not report
     }
-    Window root = None;
-    Window child = None;
-    int x = 0;
-    int y = 0;
-    int wx = 0;
-    int wy = 0;
+    Point position;
     unsigned mask = 0;
-    XErrorTrap trap(x_.display());
-    if (!XQueryPointer(x_.display(), x_.root(), &root, &child, &x, &y, &wx, &wy, &mask) ||
-        trap.FailedSoFar()) {
+    if (!QueryPointer(position, mask)) {
         return false;
     }
     const bool held = (mask & (Button1Mask << (logical - 1))) != 0;

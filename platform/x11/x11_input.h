@@ -36,6 +36,8 @@ class X11Input final : public Input {
     static int Index(MouseButton b) { return static_cast<int>(b); }
     /// Logical button number (1-based) that physical button `physical` produces.
     int LogicalButton(int physical);
+    /// Pointer position on the root and the button/modifier mask; false when the server fails.
+    bool QueryPointer(Point& position, unsigned& mask);
 
     const XConnection& x_;
     Clock& clock_;
