@@ -4,8 +4,11 @@
 set -euo pipefail
 
 build=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-       libx11-dev libxtst-dev libxext-dev libpng-dev zlib1g-dev clang-format)
-desktop=(xvfb xfonts-base openbox x11-utils xdotool chromium fonts-dejavu-core fonts-liberation)
+       libx11-dev libxtst-dev libxext-dev libpng-dev zlib1g-dev clang-format
+       qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libcurl4-openssl-dev
+       fonts-liberation)
+desktop=(xvfb xfonts-base openbox x11-utils xdotool chromium fonts-dejavu-core fonts-liberation
+         trayer)
 
 want=()
 for purpose in "$@"; do
