@@ -1,16 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "settings/ini_file.h"
+#include "settings/program_paths.h"
 
 namespace zibbo {
 
 /// The accessor of the settings file, made for one pass over it (LoadSettings, SaveSettings).
-/// Every call reads or replaces the file afresh.
+/// The first reading reads the file once and later readings answer from that text, so one pass
+/// sees one version of the file; a write reads the file afresh and replaces it, and the readings
+/// after it see what was written.
 class CConfig {
   public:
     /// The settings file of this process (see SettingsFilePath).
@@ -18,9 +22,13 @@ class CConfig {
     /// The INI file at `path`. When `createDirectory` is set, a save first creates the file's
     /// missing directories.
     explicit CConfig(std::string path, bool createDirectory = false);
+    /// Reads `location.ReadPath()` and saves to `location.path`; after the first successful save
+    /// it reads that file too.
+    explicit CConfig(SettingsLocation location);
     virtual ~CConfig() = default;
 
-    const std::string& Path() const { return path_; }
+    /// The file that saves replace.
+    const std::string& Path() const { return location_.path; }
 
     int32_t ReadInt(std::string_view section, std::string_view key, int32_t fallback) const;
     std::string ReadString(std::string_view section, std::string_view key,
@@ -30,12 +38,17 @@ class CConfig {
     bool WriteString(std::string_view section, std::string_view key, std::string_view text);
     /// Writes `value` as decimal text.
     bool WriteInt(std::string_view section, std::string_view key, int32_t value);
-    /// Several writes in order, replacing the file once: all of them or none.
+    /// Several writes in order, replacing the file once: all of them or none. When the save goes
+    /// to a file that does not exist yet while the settings were read from another one, the new
+    /// file starts as a copy of the one read.
     bool WriteStrings(const std::vector<IniAssignment>& writes);
 
   private:
-    std::string path_;
-    bool createDirectory_ = false;
+    const std::optional<std::string>& Text() const;
+
+    SettingsLocation location_;
+    mutable bool loaded_ = false;
+    mutable std::optional<std::string> text_;
 };
 
 }  // namespace zibbo

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <random>
 
@@ -85,7 +86,7 @@ void SyncDirectory(const std::string& dir) {
 
 }  // namespace
 
-FileBytes ReadFileBytes(const std::string& path) {
+FileBytes ReadFileBytes(const std::string& path, std::size_t maxBytes) {
     FileBytes result;
     // Non-blocking, so that a FIFO put where the file should be cannot hang the program.
     Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -97,6 +98,10 @@ FileBytes ReadFileBytes(const std::string& path) {
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         result.status = FileBytes::Status::kUnreadable;
+        return result;
+    }
+    if (st.st_size < 0 || static_cast<uintmax_t>(st.st_size) > maxBytes) {
+        result.status = FileBytes::Status::kTooLarge;
         return result;
     }
     result.bytes.reserve(static_cast<std::size_t>(st.st_size));
@@ -111,6 +116,12 @@ FileBytes ReadFileBytes(const std::string& path) {
                 continue;
             }
             result.status = FileBytes::Status::kUnreadable;
+            result.bytes.clear();
+            return result;
+        }
+        if (static_cast<std::size_t>(n) > maxBytes - result.bytes.size()) {
+            // It grew while we read it.
+            result.status = FileBytes::Status::kTooLarge;
             result.bytes.clear();
             return result;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,14 +14,16 @@ struct FileBytes {
         kRead,        // `bytes` holds the file
         kMissing,     // no file at that path
         kUnreadable,  // something is there but cannot be read as a regular file
+        kTooLarge,    // a regular file longer than the reader's limit; `bytes` is empty
     };
     Status status = Status::kMissing;
     std::string bytes;
 };
 
-/// Reads the regular file at `path` whole. Directories, FIFOs and devices are unreadable; the
-/// call never blocks on them.
-FileBytes ReadFileBytes(const std::string& path);
+/// Reads the regular file at `path` whole when it holds at most `maxBytes` bytes. Directories,
+/// FIFOs and devices are unreadable; the call never blocks on them. A longer file (a sparse one
+/// included) is never read into memory.
+FileBytes ReadFileBytes(const std::string& path, std::size_t maxBytes = SIZE_MAX);
 
 /// Replaces the file at `path` with `bytes` so that it holds either the old or the new bytes
 /// whatever happens meanwhile (crash, full disk): the bytes go to a temporary file in the same

@@ -22,6 +22,17 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// The platform trims the names its callers pass of blanks, but not of tabs.
+std::string_view TrimSpaces(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && s.back() == ' ') {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
 char FoldAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -103,6 +114,8 @@ struct KeySearch {
 };
 
 KeySearch Search(std::string_view text, std::string_view section, std::string_view key) {
+    section = TrimSpaces(section);
+    key = TrimSpaces(key);
     KeySearch result;
     bool inSection = false;
     LineReader reader(text);
@@ -220,6 +233,8 @@ int32_t ReadIniInt(const std::optional<std::string_view>& text, std::string_view
 
 std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key,
                         std::string_view value) {
+    section = TrimSpaces(section);
+    key = TrimSpaces(key);
     const KeySearch found = Search(text, section, key);
     std::string out;
     out.reserve(text.size() + section.size() + key.size() + value.size() + 8);
@@ -229,6 +244,10 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
         out.push_back('=');
         out.append(value);
         out.append(text.substr(found.key->end));
+        if (found.key->end == text.size()) {
+            // The platform writes the line anew, line end included.
+            out.append("\r\n");
+        }
     } else if (found.sectionFound) {
         out.append(text.substr(0, found.lastLineEnd));
         out.append("\r\n");

@@ -12,6 +12,8 @@
 // - "[name]" starts a section (text after ']' is ignored); "key=value" is a key line, split at
 //   the first '='; a line whose first character is ';' is a comment; '#' and ':' are ordinary;
 // - section and key names compare case-insensitively (ASCII); the first match wins;
+// - the section and key names a caller passes are trimmed of blanks (not tabs) before they are
+//   compared or written;
 // - keys before the first section are unreachable.
 
 namespace zibbo {
@@ -42,7 +44,8 @@ int32_t ReadIniInt(const std::optional<std::string_view>& text, std::string_view
                    std::string_view key, int32_t fallback);
 
 /// The text after writing `key`=`value` into `section`, every other byte kept as it was:
-/// an existing key's line is replaced (keeping the file's spelling of the key); a new key goes
+/// an existing key's line is replaced (keeping the file's spelling of the key; a replaced last
+/// line without a line end gets CRLF); a new key goes
 /// right after the last key line of the section (or its header); a new section is appended at
 /// the end, after a CRLF when the text does not end with one. New lines end in CRLF and have no
 /// blanks around '='. The value is written exactly as given.

@@ -1,6 +1,7 @@
 #include "settings/program_paths.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -69,13 +70,9 @@ std::string ResolveProgramPath(std::string_view base, std::string_view path) {
     return result;
 }
 
-SettingsLocation ChooseSettingsLocation(const std::optional<std::string>& programDirectory,
-                                        bool programDirectoryWritable, const char* xdgConfigHome,
-                                        const char* home) {
-    const std::string name(kSettingsFileName);
-    if (programDirectory && programDirectoryWritable) {
-        return {*programDirectory + "/" + name, false};
-    }
+namespace {
+
+std::string UserSettingsPath(const char* xdgConfigHome, const char* home) {
     // XDG base directory rules: ignore a relative $XDG_CONFIG_HOME.
     std::string config;
     if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
@@ -88,12 +85,36 @@ SettingsLocation ChooseSettingsLocation(const std::optional<std::string>& progra
     while (config.size() > 1 && config.back() == '/') {
         config.pop_back();
     }
-    return {config + "/Fenwright/" + name, true};
+    return config + "/Fenwright/" + std::string(kSettingsFileName);
+}
+
+}  // namespace
+
+SettingsLocation ChooseSettingsLocation(const std::optional<std::string>& programDirectory,
+                                        bool programDirectoryWritable, const char* xdgConfigHome,
+                                        const char* home,
+                                        const std::function<bool(const std::string&)>& fileExists) {
+    const std::string beside =
+        programDirectory ? *programDirectory + "/" + std::string(kSettingsFileName) : "";
+    if (programDirectory && programDirectoryWritable) {
+        return {beside, false, {}};
+    }
+    SettingsLocation location{UserSettingsPath(xdgConfigHome, home), true, {}};
+    if (location.path.empty()) {
+        location.createDirectory = false;
+    }
+    const auto exists = [&](const std::string& path) {
+        return !path.empty() && fileExists && fileExists(path);
+    };
+    if (!exists(location.path) && exists(beside)) {
+        location.readPath = beside;
+    }
+    return location;
 }
 
 SettingsLocation SettingsFilePath() {
     if (!Override().empty()) {
-        return {Override(), false};
+        return {Override(), false, {}};
     }
     const std::optional<std::string> dir = ProgramDirectory();
     const bool writable = dir && ::access(dir->empty() ? "/" : dir->c_str(), W_OK | X_OK) == 0;
@@ -102,7 +123,13 @@ SettingsLocation SettingsFilePath() {
         const passwd* entry = ::getpwuid(::getuid());
         home = entry != nullptr ? entry->pw_dir : nullptr;
     }
-    return ChooseSettingsLocation(dir, writable, std::getenv("XDG_CONFIG_HOME"), home);
+    // Anything in the file's place counts: what cannot be read then gives the defaults, and is
+    // never skipped over for the other file.
+    const auto exists = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0;
+    };
+    return ChooseSettingsLocation(dir, writable, std::getenv("XDG_CONFIG_HOME"), home, exists);
 }
 
 void OverrideSettingsFilePath(std::string path) {

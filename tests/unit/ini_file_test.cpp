@@ -109,7 +109,7 @@ TEST_F(IniFileTest, AFifoWhereTheFileShouldBeDoesNotHang) {
 }
 
 TEST_F(IniFileTest, NulBytesAndLongLinesSurviveARewrite) {
-    const std::string before = "[S]\0junk\r\nbig="s + std::string(1 << 20, 'x') + "\r\nn=\0 9\r\n"s;
+    const std::string before = "[S]\0junk\r\nbig="s + std::string(1 << 16, 'x') + "\r\nn=\0 9\r\n"s;
     Put(before);
     EXPECT_TRUE(IniReadString(path_, "S", "big", "") == std::string(32766, 'x'));
     EXPECT_EQ(IniReadInt(path_, "S", "n", 5), 5);  // the value reads as empty

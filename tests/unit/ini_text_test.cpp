@@ -54,6 +54,8 @@ TEST(IniTextTest, ReadsValuesAsWindowsDoes) {
         {"UTF-8 byte-order mark is not special", "\xEF\xBB\xBF[S]\nk=v", "S", "k", "DEF"},
         {"NUL ends the returned text", "[S]\nk=ab\0cd"s, "S", "k", "ab"},
         {"NUL elsewhere is an ordinary byte", "[S]\0\nk\0=1\nk=2"s, "S", "k", "2"},
+        {"the caller's names lose their blanks", "[S]\nk=v", "  S  ", "  k  ", "v"},
+        {"but not their tabs", "[S]\nk=v", "\tS", "k\t", "DEF"},
     };
     for (const ReadCase& c : cases) {
         EXPECT_EQ(ReadIniString(std::string_view(c.text), c.section, c.key, "DEF"), c.expected)
@@ -144,6 +146,11 @@ TEST(IniTextTest, WritesOnlyWhatChanges) {
         {"a key without colon is another key", "[SPEED]\r\nPlaySpeed=7\r\n", "SPEED",
          "PlaySpeed:", "4", "[SPEED]\r\nPlaySpeed=7\r\nPlaySpeed:=4\r\n"},
         {"the value exactly as given", "", "S", "k", " a \"b\" ", "[S]\r\nk= a \"b\" \r\n"},
+        {"the caller's names are written without blanks", "", " S ", " k ", "v", "[S]\r\nk=v\r\n"},
+        {"and found without them", "[S]\r\nk=1\r\n", " S", "k  ", "2", "[S]\r\nk=2\r\n"},
+        {"a replaced last line gets its line end", "[Sec]\r\nKey=a", "Sec", "KEY", "b",
+         "[Sec]\r\nKey=b\r\n"},
+        {"a replaced line keeps the file's line end", "[S]\nk=1\n", "S", "k", "2", "[S]\nk=2\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SetIniValue(c.before, c.section, c.key, c.value), c.after) << c.what;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "settings/file_bytes.h"
+#include "settings/ini_file.h"
 #include "settings/program_paths.h"
 
 namespace zibbo {
@@ -230,6 +231,48 @@ TEST_F(SettingsFileTest, BadFilesLoadWhatCanBeReadAndNeverTakeDamage) {
     EXPECT_EQ(Load(), ProgramSettings{});
     EXPECT_FALSE(SaveSettings(changed, config));
     EXPECT_TRUE(fs::is_directory(path_));
+}
+
+TEST_F(SettingsFileTest, AFileAboveOneMebibyteIsUnreadableAndNeverReplaced) {
+    const std::string settings = "[SPEED]\r\nPlaySpeed:=7\r\n";
+    const std::string comment = "; padding\r\n";
+    std::string atLimit = settings;
+    while (atLimit.size() + comment.size() <= kMaxIniFileBytes) {
+        atLimit += comment;
+    }
+    atLimit.append(kMaxIniFileBytes - atLimit.size(), ' ');
+    Put(atLimit);
+    EXPECT_EQ(Load().PlaySpeed, 7);
+
+    Put(atLimit + " ");
+    EXPECT_EQ(Load(), ProgramSettings{});
+    ProgramSettings changed;
+    changed.PlaySpeed = 8;
+    CConfig config(path_);
+    EXPECT_FALSE(SaveSettings(changed, config));
+    EXPECT_EQ(fs::file_size(path_), kMaxIniFileBytes + 1);
+
+    // A sparse file of 64 GB costs no memory and no time.
+    Put(settings);
+    if (::truncate(path_.c_str(), off_t(64) << 30) != 0) {
+        GTEST_SKIP() << "no sparse files here";
+    }
+    EXPECT_EQ(Load(), ProgramSettings{});
+    EXPECT_FALSE(SaveSettings(changed, config));
+    EXPECT_EQ(fs::file_size(path_), uintmax_t(64) << 30);
+}
+
+TEST_F(SettingsFileTest, OnePassReadsOneVersionOfTheFileUntilItWrites) {
+    Put("[SPEED]\r\nPlaySpeed:=7\r\n[GAME PLAY]\r\nrainbow:=1\r\n");
+    CConfig config(path_);
+    EXPECT_EQ(config.ReadInt("SPEED", "PlaySpeed:", 4), 7);
+    Put("[SPEED]\r\nPlaySpeed:=2\r\n");  // someone else's save meanwhile
+    EXPECT_EQ(config.ReadInt("GAME PLAY", "rainbow:", 0), 1);
+    EXPECT_EQ(config.ReadInt("SPEED", "PlaySpeed:", 4), 7);
+
+    EXPECT_TRUE(config.WriteInt("GAME PLAY", "rainbow:", 0));
+    EXPECT_EQ(config.ReadInt("SPEED", "PlaySpeed:", 4), 2);
+    EXPECT_EQ(config.ReadInt("GAME PLAY", "rainbow:", 1), 0);
 }
 
 TEST_F(SettingsFileTest, TheProcessRecordLoadsFromTheProcessFile) {

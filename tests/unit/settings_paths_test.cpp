@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 
 #include "settings/config.h"
@@ -42,33 +44,128 @@ TEST(SettingsPathsTest, ResolvesProgramPaths) {
 }
 
 TEST(SettingsPathsTest, TheFileLivesBesideTheProgramOrInTheUsersConfig) {
+    const std::string beside = "/usr/bin/Fenwright.ini";
+    const std::string user = "/h/.config/Fenwright/Fenwright.ini";
     const struct {
         const char* what;
         std::optional<std::string> dir;
         bool writable;
         const char* xdg;
         const char* home;
+        std::set<std::string> existing;
         std::string path;
         bool create;
+        std::string readPath;
     } cases[] = {
-        {"writable program directory", "/opt/fw", true, "/x", "/h", "/opt/fw/Fenwright.ini", false},
-        {"read-only: XDG_CONFIG_HOME", "/usr/bin", false, "/x/cfg/", "/h",
-         "/x/cfg/Fenwright/Fenwright.ini", true},
-        {"read-only: ~/.config", "/usr/bin", false, nullptr, "/h",
-         "/h/.config/Fenwright/Fenwright.ini", true},
-        {"relative XDG_CONFIG_HOME ignored", "/usr/bin", false, "cfg", "/h",
-         "/h/.config/Fenwright/Fenwright.ini", true},
-        {"empty XDG_CONFIG_HOME ignored", "/usr/bin", false, "", "/h",
-         "/h/.config/Fenwright/Fenwright.ini", true},
-        {"unknown program directory", std::nullopt, true, "/x", "/h", "/x/Fenwright/Fenwright.ini",
-         true},
-        {"nowhere", std::nullopt, false, nullptr, nullptr, "", false},
+        {"writable program directory",
+         "/opt/fw",
+         true,
+         "/x",
+         "/h",
+         {},
+         "/opt/fw/Fenwright.ini",
+         false,
+         "/opt/fw/Fenwright.ini"},
+        {"writable, a user file is ignored",
+         "/opt/fw",
+         true,
+         nullptr,
+         "/h",
+         {user},
+         "/opt/fw/Fenwright.ini",
+         false,
+         "/opt/fw/Fenwright.ini"},
+        {"read-only: XDG_CONFIG_HOME",
+         "/usr/bin",
+         false,
+         "/x/cfg/",
+         "/h",
+         {},
+         "/x/cfg/Fenwright/Fenwright.ini",
+         true,
+         "/x/cfg/Fenwright/Fenwright.ini"},
+        {"read-only: ~/.config", "/usr/bin", false, nullptr, "/h", {}, user, true, user},
+        {"relative XDG_CONFIG_HOME ignored", "/usr/bin", false, "cfg", "/h", {}, user, true, user},
+        {"empty XDG_CONFIG_HOME ignored", "/usr/bin", false, "", "/h", {}, user, true, user},
+        {"read-only with a file beside the program",
+         "/usr/bin",
+         false,
+         nullptr,
+         "/h",
+         {beside},
+         user,
+         true,
+         beside},
+        {"the user's file once it exists",
+         "/usr/bin",
+         false,
+         nullptr,
+         "/h",
+         {beside, user},
+         user,
+         true,
+         user},
+        {"no user file can be named",
+         "/usr/bin",
+         false,
+         nullptr,
+         nullptr,
+         {beside},
+         "",
+         false,
+         beside},
+        {"unknown program directory",
+         std::nullopt,
+         true,
+         "/x",
+         "/h",
+         {},
+         "/x/Fenwright/Fenwright.ini",
+         true,
+         "/x/Fenwright/Fenwright.ini"},
+        {"nowhere", std::nullopt, false, nullptr, nullptr, {}, "", false, ""},
     };
     for (const auto& c : cases) {
-        const SettingsLocation location = ChooseSettingsLocation(c.dir, c.writable, c.xdg, c.home);
+        const SettingsLocation location =
+            ChooseSettingsLocation(c.dir, c.writable, c.xdg, c.home,
+                                   [&](const std::string& path) { return c.existing.count(path); });
         EXPECT_EQ(location.path, c.path) << c.what;
         EXPECT_EQ(location.createDirectory, c.create) << c.what;
+        EXPECT_EQ(location.ReadPath(), c.readPath) << c.what;
     }
+}
+
+// A program unpacked with its settings file into a directory the user cannot write.
+TEST(SettingsPathsTest, AFileBesideAReadOnlyProgramIsReadUntilTheUsersOwnIsSaved) {
+    std::string pattern = fs::temp_directory_path() / "settings_paths_test.XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path root = pattern;
+    const fs::path program = root / "program";
+    fs::create_directory(program);
+    const std::string shipped = "; shipped\r\n[SPEED]\r\nPlaySpeed:=7\r\n[Extra]\r\nx=1\r\n";
+    std::ofstream(program / "Fenwright.ini", std::ios::binary) << shipped;
+    const auto exists = [](const std::string& path) { return fs::exists(path); };
+    const auto locate = [&] {
+        return ChooseSettingsLocation(program.string(), false, nullptr, root.c_str(), exists);
+    };
+
+    CConfig first(locate());
+    EXPECT_EQ(first.ReadInt("SPEED", "PlaySpeed:", 4), 7);
+    EXPECT_TRUE(first.WriteInt("GAME PLAY", "rainbow:", 1));
+    EXPECT_EQ(first.ReadInt("SPEED", "PlaySpeed:", 4), 7);
+
+    const fs::path user = root / ".config" / "Fenwright" / "Fenwright.ini";
+    EXPECT_EQ(first.Path(), user.string());
+    std::ifstream in(user, std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(saved, shipped + "[GAME PLAY]\r\nrainbow:=1\r\n");
+
+    // The next run reads the user's file, even when the shipped one changes.
+    std::ofstream(program / "Fenwright.ini", std::ios::binary) << "[SPEED]\r\nPlaySpeed:=2\r\n";
+    const CConfig second(locate());
+    EXPECT_EQ(second.ReadInt("SPEED", "PlaySpeed:", 4), 7);
+    EXPECT_EQ(second.ReadInt("GAME PLAY", "rainbow:", 0), 1);
+    fs::remove_all(root);
 }
 
 TEST(SettingsPathsTest, TheProcessFileIsBesideThisExecutableUnlessOverridden) {
