@@ -250,6 +250,97 @@ TEST(PngCodecTest, DamagedFilesGiveAnEmptyPictureAndAReason) {
     EXPECT_NE(log.Text().find("PNG"), std::string::npos);
 }
 
+uint32_t Crc32(const uint8_t* data, std::size_t size, uint32_t crc = 0) {
+    crc = ~crc;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+void PutBig32(std::vector<uint8_t>& bytes, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        bytes.push_back(uint8_t(value >> shift));
+    }
+}
+
+// `png` with a chunk put right after its header; `declared` overrides the stored length, so the
+// chunk claims more data than follows it.
+std::vector<uint8_t> WithChunk(const std::vector<uint8_t>& png, const char* type,
+                               const std::vector<uint8_t>& data, uint32_t declared = 0) {
+    std::vector<uint8_t> chunk;
+    PutBig32(chunk, declared ? declared : uint32_t(data.size()));
+    chunk.insert(chunk.end(), type, type + 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    PutBig32(chunk, Crc32(chunk.data() + 4, chunk.size() - 4));
+    std::vector<uint8_t> out(png.begin(), png.begin() + 33);  // signature and IHDR
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    out.insert(out.end(), png.begin() + 33, png.end());
+    return out;
+}
+
+// A bare header for a picture of any size, followed by a few bytes of image data.
+std::vector<uint8_t> HeaderOnly(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> ihdr = {'I', 'H', 'D', 'R'};
+    PutBig32(ihdr, width);
+    PutBig32(ihdr, height);
+    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+    PutBig32(png, 13);
+    png.insert(png.end(), ihdr.begin(), ihdr.end());
+    PutBig32(png, Crc32(ihdr.data(), ihdr.size()));
+    const std::vector<uint8_t> idat = {'I',  'D', 'A', 'T', 0x78, 0x9C, 0x63,
+                                       0x60, 0,   0,   0,   1,    0,    1};
+    PutBig32(png, uint32_t(idat.size() - 4));
+    png.insert(png.end(), idat.begin(), idat.end());
+    PutBig32(png, Crc32(idat.data(), idat.size()));
+    return png;
+}
+
+TEST(PngCodecTest, HostileFilesCostLittleMemory) {
+    const Image image = Noise(20, 20, 5);
+    const std::vector<uint8_t> good = EncodePng(image);
+    const std::vector<uint8_t> text(9'000'000, 'x');
+    const struct {
+        const char* what;
+        std::vector<uint8_t> png;
+        bool decodes;
+    } cases[] = {
+        {"a text chunk claiming 1.3 GB", WithChunk(good, "tEXt", {'k', 0, 'v'}, 1'300'000'000),
+         false},
+        {"a compressed text chunk claiming 1.9 GB",
+         WithChunk(good, "zTXt", {'k', 0, 0, 0x78}, 1'900'000'000), false},
+        {"a palette suggestion claiming 2 GB", WithChunk(good, "sPLT", {'p', 0, 8}, 0x7FFFFFF0),
+         false},
+        {"a profile claiming 1 GB", WithChunk(good, "iCCP", {'p', 0, 0}, 1'000'000'000), false},
+        {"an unknown chunk claiming 1 GB", WithChunk(good, "quIt", {1}, 1'000'000'000), false},
+        {"9 MB of text, all there", WithChunk(good, "tEXt", text), true},
+        {"9 MB of an unknown chunk", WithChunk(good, "quIt", text), true},
+        {"a 100-byte file claiming 16384 x 4096 pixels", HeaderOnly(16384, 4096), false},
+        {"one pixel too wide", HeaderOnly(16385, 1), false},
+        {"more pixels than the cap", HeaderOnly(8192, 8192), false},
+    };
+    for (const auto& c : cases) {
+        Image out;
+        std::size_t peak = SIZE_MAX;
+        EXPECT_EQ(DecodePng(c.png, out, nullptr, "PNG data", &peak), c.decodes) << c.what;
+        EXPECT_LT(peak, std::size_t(1) << 20) << c.what;
+        if (c.decodes) {
+            EXPECT_EQ(out, image) << c.what;
+        }
+    }
+    // An honest large picture is still read, and costs about its own size.
+    const std::vector<uint8_t> large = EncodePng(Image(4000, 3000, MakeColour(1, 2, 3)));
+    Image out;
+    std::size_t peak = 0;
+    ASSERT_TRUE(DecodePng(large, out, nullptr, "PNG data", &peak));
+    EXPECT_EQ(out.At(3999, 2999), MakeColour(1, 2, 3));
+    EXPECT_LT(peak, std::size_t(4000) * 3000 * 4 + (std::size_t(1) << 20));
+}
+
 TEST(ImageFileTest, WritesAndReadsBothFormatsByName) {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("zibbo-vision-files-" + std::to_string(::getpid()));
