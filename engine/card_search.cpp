@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include "engine/board_queries.h"
 #include "engine/engine_state.h"
@@ -90,6 +92,52 @@ std::string ClearHandWilds(std::string_view text) {
     return copy;
 }
 
+namespace {
+
+// The longest chains among the hand cards, found once per board. Which card may follow which
+// depends only on the two cards (and the rainbow reserve), never on the cards played before, so
+// the plain search's answer for "the chain goes on from card v, with the cards in `used` played"
+// is the same wherever that state comes up; it is computed once and remembered. Eight cards give
+// at most 8 x 2^8 states instead of 8! sequences, with exactly the plain search's results.
+class ChainTable {
+  public:
+    explicit ChainTable(const WorkText& work) {
+        for (int v = 0; v < kSlots; ++v) {
+            if (!IsCardSlot(work.View(), 3 * v)) {
+                continue;
+            }
+            for (int k = 0; k < kSlots; ++k) {
+                if (k != v && Match(3 * v, 3 * k, work.View())) {
+                    follows_[v] |= uint8_t(1u << k);
+                }
+            }
+        }
+    }
+
+    // What the plain search's Chain(work, a, v) returns when the cards in `used` (v among them)
+    // have been played: 1 for v itself plus the longest run of unplayed cards that follows it.
+    int Length(unsigned used, int v) {
+        int8_t& known = memory_[used][v];
+        if (known != 0) {
+            return known;
+        }
+        int best = 0;
+        for (unsigned next = follows_[v] & ~used; next != 0; next &= next - 1) {
+            const int k = std::countr_zero(next);
+            best = std::max(best, Length(used | (1u << k), k));
+        }
+        known = int8_t(best + 1);
+        return known;
+    }
+
+  private:
+    static constexpr int kSlots = kHandRowEnd / 3;
+    std::array<uint8_t, kSlots> follows_{};
+    std::array<std::array<int8_t, kSlots>, 1 << kSlots> memory_{};
+};
+
+}  // namespace
+
 int PickChainStart(const Board& board) {
     const std::string_view text = board.Text();
     std::string hand = ClearHandWilds(text.substr(kHandRow, kHandRowEnd));
@@ -101,18 +149,22 @@ int PickChainStart(const Board& board) {
     }
     const WorkText work(hand);
     const bool anchored = work.size > kHandRowEnd;
+    ChainTable chains(work);
 
+    // The same order of starts and the same strict comparison as the plain search, so ties go
+    // the same way.
     int best = 0;
     int start = -1;
     for (int i = kHandRow; i < kHandRowEnd; i += 3) {
         if (!IsCardSlot(work.View(), i)) {
             continue;
         }
+        const int v = i / 3;
         if (anchored) {
             // The play-row card is the one tested for being a card; the hand card i is the one
             // that follows it.
             if (CardsMatch(i, kPlayRow, work.View())) {
-                const int c = Chain(work, kPlayRow, i);
+                const int c = chains.Length(1u << v, v);
                 if (c > best) {
                     best = c;
                     start = i;
@@ -122,7 +174,8 @@ int PickChainStart(const Board& board) {
         }
         for (int j = kHandRow; j < kHandRowEnd; j += 3) {
             if (j != i && CardsMatch(i, j, work.View())) {
-                const int c = Chain(work, i, j);
+                const int k = j / 3;
+                const int c = chains.Length((1u << v) | (1u << k), k);
                 if (c > best) {
                     best = c;
                     start = i;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/board.h"
 #include "engine/card_search.h"
+#include "engine/chain_search_reference.h"
 #include "engine/engine_state.h"
 
 namespace zibbo {
@@ -156,6 +158,49 @@ TEST_F(CardSearchTest, SuspendedRainbowSearchDoesNothing) {
     RainbowSuspended = true;
     EXPECT_EQ(PickRainbowCard(Compose("RG5GY5PR5YP5RR1GG2YY3")), -1);
     EXPECT_TRUE(RainbowReserve.empty());
+}
+
+// The chain search remembers the chains it has measured; it must answer exactly as the plain
+// exhaustive search does, ties included, on every kind of board.
+TEST_F(CardSearchTest, PickChainStartAgreesWithThePlainSearch) {
+    std::vector<Board> boards;
+    const std::string alike = "RG5RG5RG5RG5RG5RG5RG5RG5";
+    for (const char* play : {"", "RG5", "..W", "YY1", "PP9......RG3"}) {
+        boards.push_back(Compose(alike, play));
+        boards.push_back(Compose("RG1RY2RP3GR4YR5PR6RR7RGT", play));
+        boards.push_back(Compose("R.5.G5R.5..WR.7.R5R.1G.2", play));
+    }
+    // Random boards from a small alphabet, so that most cards link and chains run long; some
+    // slots empty or wild, some play rows empty.
+    std::mt19937 random(2024);
+    const std::string colours = "RGPY.";
+    const std::string symbols = "1234T5W.";
+    const auto card = [&](bool hand) {
+        std::string c;
+        c += colours[random() % (hand ? 4 : 5)];
+        c += colours[random() % 5];
+        c += symbols[random() % (hand && random() % 4 ? 6 : symbols.size())];
+        return c;
+    };
+    for (int n = 0; n < 3000; ++n) {
+        std::string hand;
+        std::string play;
+        for (int slot = 0; slot < 8; ++slot) {
+            hand += random() % 8 ? card(true) : "...";
+        }
+        for (int slot = 0, count = int(random() % 5); slot < count; ++slot) {
+            play += card(false);
+        }
+        boards.push_back(Compose(hand, play));
+    }
+    for (std::size_t n = 0; n < boards.size(); ++n) {
+        RainbowReserve.clear();
+        if (n % 7 == 3) {
+            RainbowReserve = Reserve({int(n % 8) * 3, int(n % 3) * 3 + 24});
+        }
+        ASSERT_EQ(PickChainStart(boards[n]), PickChainStartReference(boards[n]))
+            << std::string(boards[n].Text()) << " reserve " << RainbowReserve.size();
+    }
 }
 
 }  // namespace
