@@ -6,9 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 
+#include "bench/median_reporter.h"
 #include "platform/image.h"
 #include "platform/x11/x11_backend.h"
 
@@ -37,20 +37,6 @@ void Pixel(benchmark::State& state, Backend* backend) {
         benchmark::DoNotOptimize(backend->Screen().Pixel({800, 500}));
     }
 }
-
-/// The console report, plus each run's real time per iteration for the ratio.
-class RecordingReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                ms[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> ms;
-};
 
 }  // namespace
 
@@ -88,15 +74,17 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Pixel1x1/XGetImage", Pixel, shm.backend.get())
         ->Unit(benchmark::kMillisecond);
-    RecordingReporter reporter;
+    zibbo::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto with = reporter.ms.find("Capture1600x1000/MitShm");
-    const auto without = reporter.ms.find("Capture1600x1000/XGetImage");
-    if (with != reporter.ms.end() && without != reporter.ms.end() && with->second > 0) {
-        std::printf("capture 1600x1000: MIT-SHM %.3f ms, XGetImage %.3f ms, ratio %.1fx\n",
-                    with->second, without->second, without->second / with->second);
+    const double with = reporter.Seconds("Capture1600x1000/MitShm");
+    const double without = reporter.Seconds("Capture1600x1000/XGetImage");
+    if (with <= 0 || without < 0) {
+        std::printf("capture 1600x1000: no data, both captures must run for the ratio\n");
+        return 1;
     }
+    std::printf("capture 1600x1000: MIT-SHM %.3f ms, XGetImage %.3f ms, ratio %.1fx\n", with * 1e3,
+                without * 1e3, without / with);
     return 0;
 }

@@ -1,17 +1,17 @@
 // The template search against OpenCV's matchTemplate on the searches the game locator makes: a
 // quarter of a 1600 x 1000 game window (800 x 500) and the 51 x 51 box around a known anchor,
-// with the 6-7 x 23-25 anchor bars at tolerance 35. Prints each case's time and the ratio.
+// with the 6-7 x 23-25 anchor bars at tolerance 35. Prints each case's median time and the ratio.
 //
 // Run: build/<dir>/bench/find_bitmap_bench   (OpenCV columns need libopencv-dev at build time)
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/median_reporter.h"
 #include "vision/find_bitmap_reference.h"
 #include "vision/image_file.h"
 #include "vision/imaging.h"
@@ -141,26 +141,6 @@ cv::Mat ToMat(const Image& image) {
 }
 #endif
 
-// Keeps every run's time so that the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                seconds_[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Seconds(const std::string& name) const {
-        auto it = seconds_.find(name);
-        return it == seconds_.end() ? -1 : it->second;
-    }
-
-  private:
-    std::map<std::string, double> seconds_;
-};
-
 }  // namespace
 }  // namespace zibbo
 
@@ -263,11 +243,12 @@ int main(int argc, char** argv) {
 #endif
     }
 
-    RatioReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\n%-20s %12s %12s %8s  %s\n", "case", "zibbo (us)", "opencv (us)", "ratio",
                 "target: <= 1 ms and >= 30x");
+    int measured = 0;
     bool allMet = true;
     for (const Case& c : cases) {
         const double ours = reporter.Seconds(c.name + "/zibbo");
@@ -275,6 +256,7 @@ int main(int argc, char** argv) {
         if (ours < 0) {
             continue;  // filtered out
         }
+        ++measured;
         const bool fastEnough = ours * 1e3 <= kTargetMs;
         if (theirs < 0) {
             std::printf("%-20s %12.1f %12s %8s  %s\n", c.name.c_str(), ours * 1e6, "-", "-",
@@ -288,7 +270,6 @@ int main(int argc, char** argv) {
         std::printf("%-20s %12.1f %12.1f %7.0fx  %s\n", c.name.c_str(), ours * 1e6, theirs * 1e6,
                     ratio, met ? "met" : "MISSED");
     }
-    std::printf("%s\n", allMet ? "all targets met" : "some targets missed");
     benchmark::Shutdown();
-    return 0;
+    return FinishSummary(measured, allMet);
 }
