@@ -140,6 +140,32 @@ TEST_F(LocatorTest, UnconfirmedWindowIsDroppedWhenTheAnchorPixelIsCovered) {
     EXPECT_EQ(StickyGameWindow, kNoWindow);
 }
 
+TEST_F(LocatorTest, EveryBoardPositionHasItsClickPoint) {
+    // Offsets from the anchor, position by position.
+    const Point kOffsets[kBoardPositions] = {
+        {-517, 260}, {-517, 260}, {-517, 260}, {-449, 260}, {-449, 260}, {-449, 260},  // hand
+        {-381, 260}, {-381, 260}, {-381, 260}, {-313, 260}, {-313, 260}, {-313, 260},
+        {-245, 260}, {-245, 260}, {-245, 260}, {-177, 260}, {-177, 260}, {-177, 260},
+        {-109, 260}, {-109, 260}, {-109, 260}, {-41, 260},  {-41, 260},  {-41, 260},
+        {-528, 89},  {-528, 89},  {-528, 89},  {-446, 260}, {-446, 260}, {-446, 260},  // play
+        {-364, 260}, {-364, 260}, {-364, 260}, {-282, 260}, {-282, 260}, {-282, 260},
+        {-511, 143}, {-443, 146}, {-136, 150}, {-72, 150},  // power-ups
+        {-304, 327},                                        // pick screen's marker spot
+        {-389, 77},  {-250, 76},  {-95, 75},                // pick grid
+        {-392, 163}, {-239, 164}, {-88, 165},  {-385, 245}, {-241, 243}, {-90, 244},
+        {-304, 327}, {-250, 264}, {-306, 332}, {-304, 327},  // 50-53
+        {-304, 327}, {-276, 257}, {-280, 411}, {-212, 354},  // 54-57
+    };
+    GameScreen screen;
+    screen.anchorX = 1000;
+    screen.anchorY = 600;
+    screen.ComputeClickPoints();
+    for (int v = 0; v < kBoardPositions; ++v) {
+        EXPECT_EQ(screen.clickPoints[v], (Point{1000 + kOffsets[v].x, 600 + kOffsets[v].y}))
+            << "position " << v;
+    }
+}
+
 TEST_F(LocatorTest, SearchesOneRegionPerCallThenOnlyAroundTheAnchor) {
     const WindowId game = desk.AddWindow("game", "Chromium", {0, 0, 1600, 1000});
     PaintAnchor(desk, game, 1200, 800);  // bottom-right quarter: region 4
