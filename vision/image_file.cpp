@@ -33,13 +33,32 @@ bool EndsWith(std::string path, const std::string& suffix) {
 }  // namespace
 
 bool ReadImageFile(const std::string& path, Image& out, std::string* why) {
+    const auto tooLarge = [&] {
+        out.Clear();
+        return Fail(why, path + ": larger than " + std::to_string(kMaxImageFileBytes >> 20) +
+                             " MiB, not read");
+    };
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::is_regular_file(status) &&
+        std::filesystem::file_size(path, error) > kMaxImageFileBytes && !error) {
+        return tooLarge();  // without reading a byte, however large (or sparse) it is
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         out.Clear();
         return Fail(why, path + ": cannot open");
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
+    // Read in pieces with the same limit, for what has no size up front (a pipe, a device).
+    std::vector<uint8_t> bytes;
+    std::vector<char> piece(std::size_t(1) << 16);
+    while (in.read(piece.data(), std::streamsize(piece.size())) || in.gcount() > 0) {
+        const auto n = std::size_t(in.gcount());
+        if (n > kMaxImageFileBytes - bytes.size()) {
+            return tooLarge();
+        }
+        bytes.insert(bytes.end(), piece.begin(), piece.begin() + std::ptrdiff_t(n));
+    }
     if (in.bad()) {
         out.Clear();
         return Fail(why, path + ": read error");
