@@ -25,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Check(sound.size() <= kIniMaxValueLength);
     ReadIniInt(text, "SPEED", "PlaySpeed:", 4);
     const int32_t hint = ReadIniInt(text, "GENERAL", "AlwaysHint:", 1);
+    // Blanks around the names a caller passes make no difference.
+    Check(ReadIniInt(text, "  GENERAL ", " AlwaysHint:  ", 1) == hint);
     ParseIniInt(text, 0);
 
     // A write reads back, and leaves the other settings as they were.
