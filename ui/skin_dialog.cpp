@@ -42,6 +42,7 @@ bool CSkinDialog::SetSkinText(int index, const QString& text, bool redraw) {
     }
     texts_[std::size_t(index)] = text;
     if (redraw) {
+        RefreshTextRects();
         // The text is not clipped to its rectangle when drawn: a long line may run past it, so
         // the whole line's band is repainted.
         const QRect r = textRects_[std::size_t(index)];
@@ -55,7 +56,17 @@ QString CSkinDialog::SkinText(int index) const {
 }
 
 QRect CSkinDialog::TextRect(int index) const {
+    RefreshTextRects();
     return index >= 0 && index < kSlotCount ? textRects_[std::size_t(index)] : QRect();
+}
+
+void CSkinDialog::RefreshTextRects() const {
+    // Qt holds back the resize event of a hidden window until it is shown; the rectangles
+    // follow the size at once all the same. A height of 0 keeps the last ones.
+    if (height() > 0 && size() != clientRect_.size()) {
+        clientRect_ = rect();
+        textRects_ = TextRectsFor(clientRect_.width(), clientRect_.height());
+    }
 }
 
 std::array<QRect, CSkinDialog::kSlotCount> CSkinDialog::TextRectsFor(int w, int h) {
@@ -125,6 +136,7 @@ void CSkinDialog::paintEvent(QPaintEvent*) {
     const qreal ratio = devicePixelRatioF();
     DrawUnscaled(painter, QPoint(0, 0), background_, QRect(QPoint(0, top), size() * ratio));
 
+    RefreshTextRects();
     if (!font_) {
         CreateTextFont(QStringLiteral("Arial"), 10, false, false);
     }
@@ -139,10 +151,7 @@ void CSkinDialog::paintEvent(QPaintEvent*) {
 
 void CSkinDialog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    if (event->size().height() > 0) {
-        clientRect_ = rect();
-        textRects_ = TextRectsFor(clientRect_.width(), clientRect_.height());
-    }
+    RefreshTextRects();
 }
 
 void CSkinDialog::RepaintAll() {

@@ -97,6 +97,7 @@ class CSkinDialog : public QDialog {
 
   private:
     void RepaintAll();
+    void RefreshTextRects() const;
 
     CBitmapBtn autoPlay_;
     CBitmapBtn playHint_;
@@ -104,9 +105,9 @@ class CSkinDialog : public QDialog {
     CBitmapBtn collapse_;
     std::unique_ptr<QFont> font_;
     std::array<QString, kSlotCount> texts_;
-    std::array<QRect, kSlotCount> textRects_;
+    mutable std::array<QRect, kSlotCount> textRects_;
     QPixmap background_;
-    QRect clientRect_;
+    mutable QRect clientRect_;  // the client rectangle the text rectangles were made for
     bool expanded_ = true;
     int collapsedOffset_ = 0;
 };
