@@ -18,6 +18,7 @@
 #include "ui/picture/art.h"
 #include "ui/picture/board_picture.h"
 #include "ui/picture/board_view_state.h"
+#include "ui/picture/trans_bmp.h"
 #include "ui/picture/transparent_draw.h"
 #include "vision/image_file.h"
 #include "vision/png_codec.h"
@@ -88,6 +89,25 @@ TEST(TransparentDrawTest, OnlyPureWhiteIsLeftOut) {
         EXPECT_EQ(target.At(1, 1), c.drawn ? c.pixel : ground) << std::hex << c.pixel;
         EXPECT_EQ(target.At(0, 0), ground);
     }
+}
+
+TEST(TransparentDrawTest, TransBmpMaskAndDrawing) {
+    Image picture(2, 1);
+    picture.Set(0, 0, kWhite);
+    picture.Set(1, 0, MakeColour(254, 255, 255));
+    const CTransBmp bmp(picture);
+    EXPECT_EQ(bmp.GetSize(), (Size{2, 1}));
+    const Image mask = bmp.CreateMask();
+    EXPECT_EQ(mask.At(0, 0), kWhite);
+    EXPECT_EQ(mask.At(1, 0), MakeColour(0, 0, 0));
+
+    Image target(2, 1, MakeColour(1, 2, 3));
+    bmp.Draw(&target, 0, 0);
+    bmp.Draw(nullptr, 0, 0);
+    EXPECT_EQ(target.At(0, 0), MakeColour(1, 2, 3));
+    EXPECT_EQ(target.At(1, 0), MakeColour(254, 255, 255));
+    EXPECT_EQ(CTransBmp(art::kHintArrow).GetSize(), (Size{23, 23}));
+    EXPECT_EQ(CTransBmp(4242).GetSize(), (Size{0, 0}));
 }
 
 TEST(TransparentDrawTest, ClipsAtEveryEdge) {
