@@ -7,12 +7,14 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QImage>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <array>
 #include <memory>
 
+#include "platform/image.h"
 #include "ui/bitmap_btn.h"
 
 namespace zibbo {
@@ -106,7 +108,10 @@ class CSkinDialog : public QDialog {
     std::unique_ptr<QFont> font_;
     std::array<QString, kSlotCount> texts_;
     mutable std::array<QRect, kSlotCount> textRects_;
+    const Image& skin_;
     QPixmap background_;
+    QImage composed_;  // the background of the last paint, kept while size and offset stay
+    int composedTop_ = -1;
     mutable QRect clientRect_;  // the client rectangle the text rectangles were made for
     bool expanded_ = true;
     int collapsedOffset_ = 0;

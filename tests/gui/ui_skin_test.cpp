@@ -257,6 +257,22 @@ TEST(SkinDialogTest, PaintsTheSkinFromTheCollapsedOffsetWhileCollapsed) {
     ExpectSkinFrom(d.dialog, 232);
 }
 
+TEST(SkinDialogTest, PastTheSkinsEdgesTheLastColumnAndRowRepeat) {
+    Dialog d;
+    for (int id : {1003, 1004, 1005, 1006}) {
+        d.dialog.Button(id)->hide();
+    }
+    d.dialog.resize(231, 340);
+    const QImage shown = d.dialog.grab().toImage();
+    const QImage skin = ToQImage(art::LoadArt(art::kSkinBackground));
+    for (int y : {0, 100, 250}) {
+        EXPECT_EQ(shown.pixel(230, y), skin.pixel(226, y)) << y;
+    }
+    for (int x : {0, 100, 200}) {
+        EXPECT_EQ(shown.pixel(x, 339), skin.pixel(x, 327)) << x;
+    }
+}
+
 TEST(SkinDialogTest, DrawsTheTextsInTheirColours) {
     Dialog d;
     for (int id : {1003, 1004, 1005, 1006}) {
