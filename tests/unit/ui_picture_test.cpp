@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -138,19 +139,26 @@ TEST(TransparentDrawTest, ClipsAtEveryEdge) {
     }
 }
 
-TEST(TransparentDrawTest, ClampedCopyRepeatsTheLastColumnAndRow) {
+TEST(TransparentDrawTest, ClampedCopyRepeatsTheEdgesOutsideTheSource) {
     Image source(3, 2);
     for (int y = 0; y < 2; ++y) {
         for (int x = 0; x < 3; ++x) {
-            source.Set(x, y, MakeColour(uint8_t(x), uint8_t(y), 0));
+            source.Set(x, y, MakeColour(uint8_t(x), uint8_t(y), 7));
         }
     }
-    Image view(4, 3);
-    CopyFromClamped(view, source, 1, 1);
-    EXPECT_EQ(view.At(0, 0), source.At(1, 1));
-    EXPECT_EQ(view.At(1, 0), source.At(2, 1));
-    EXPECT_EQ(view.At(3, 0), source.At(2, 1));  // past the right edge
-    EXPECT_EQ(view.At(0, 2), source.At(1, 1));  // past the bottom edge
+    for (const Point from :
+         {Point{0, 0}, Point{1, 1}, Point{2, 0}, Point{-2, -1}, Point{5, 5}, Point{-9, 0}}) {
+        Image view(4, 3);
+        CopyFromClamped(view, source, from.x, from.y);
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                const int sx = std::clamp(from.x + x, 0, 2);
+                const int sy = std::clamp(from.y + y, 0, 1);
+                ASSERT_EQ(view.At(x, y), source.At(sx, sy))
+                    << "from " << from.x << "," << from.y << " pixel " << x << "," << y;
+            }
+        }
+    }
 }
 
 // --- the board picture ------------------------------------------------------------------------
