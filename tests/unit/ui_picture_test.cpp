@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -345,6 +346,25 @@ TEST(BoardPictureTest, WrongLengthBoardsAreDrawnAsFarAsTheyGo) {
     EXPECT_TRUE(SamePicture(want, longer));
     Image none;
     DrawBoardPicture("", kNoHint, none);
+    EXPECT_TRUE(SamePicture(Compose({}), none));
+}
+
+// Whatever bytes a corrupt reading holds, the picture is made without reading outside anything:
+// characters outside the board alphabet draw nothing.
+TEST(BoardPictureTest, AnyBytesMakeAPicture) {
+    std::mt19937 random(7);
+    Image picture;
+    for (int round = 0; round < 200; ++round) {
+        std::string board(std::size_t(random() % 70), '.');
+        for (char& c : board) {
+            c = char(random() % 256);
+        }
+        DrawBoardPicture(board, BoardPositionPoint(int(random() % 60)), picture);
+        ASSERT_EQ(picture.Width(), kBoardViewSize.width);
+    }
+    std::string strange(58, '\xff');
+    Image none;
+    DrawBoardPicture(strange, kNoHint, none);
     EXPECT_TRUE(SamePicture(Compose({}), none));
 }
 
