@@ -3,6 +3,7 @@
 // The real desktop on an X11 session. This header is the only one of platform/x11 that code
 // outside the folder includes; it carries no X11 types.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,12 @@ struct X11OpenResult {
 /// Opens the display, checks that it is an X11 session with XTest and a BGRX TrueColor root
 /// visual, and returns the backend; or, with a text for the user, why it cannot.
 X11OpenResult OpenX11Backend(const X11Options& options = {});
+
+/// Receives the line written when the X display goes away, right before the process ends (the
+/// application writes it to its log). It runs inside Xlib's error path: it must not use the X
+/// connection, and it should be quick.
+using DisplayLostLog = std::function<void(const std::string& line)>;
+void SetDisplayLostLog(DisplayLostLog log);
 
 /// Empty when the environment is an X11 session; otherwise the reason reading and clicking
 /// other programs' windows cannot work here (a Wayland session, no display at all).
