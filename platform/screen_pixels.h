@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/colour_precision.h"
 #include "platform/geometry.h"
 #include "platform/image.h"
 
@@ -28,6 +29,10 @@ class ScreenPixels {
 
     /// Logical dots per inch of the screen (96 when the server says nothing better).
     virtual int Dpi() = 0;
+
+    /// The bits per channel the screen keeps; pictures compared with captures (the templates)
+    /// are reduced to it, so both sides of a comparison carry the same rounding.
+    virtual ColourPrecision Precision() { return {}; }
 };
 
 }  // namespace zibbo

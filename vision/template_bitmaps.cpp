@@ -2,8 +2,11 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/colour_precision.h"
+#include "platform/platform.h"
 #include "res/bitmap_resources.h"
 #include "vision/bmp_codec.h"
 #include "vision/imaging.h"
@@ -16,7 +19,9 @@ namespace {
 // LoadTemplateBitmap hand out references that stay valid for the whole run.
 struct TemplateCache {
     std::mutex mutex;
-    std::map<int, Image> decoded;
+    // Per resource number and screen precision: a template is compared with captures, so it is
+    // reduced to the bits the screen keeps, as a capture of it would be.
+    std::map<std::pair<int, ColourPrecision>, Image> decoded;
     // Per resource number, the live overrides in order of creation; the last one is in force.
     std::map<int, std::vector<const Image*>> overrides;
 };
@@ -34,12 +39,14 @@ const Image& LoadTemplateBitmap(int resourceId) {
     if (auto o = cache.overrides.find(resourceId); o != cache.overrides.end()) {
         return *o->second.back();
     }
-    auto [it, inserted] = cache.decoded.try_emplace(resourceId);
+    const ColourPrecision precision = Platform().Screen().Precision();
+    auto [it, inserted] = cache.decoded.try_emplace({resourceId, precision});
     if (inserted) {
         const auto bytes = BitmapResource(resourceId);
         // A missing resource stays an empty image: it matches nothing and counts nothing.
         if (!bytes.empty()) {
             DecodeBmp(bytes, it->second, nullptr, "built-in bitmap " + std::to_string(resourceId));
+            ReduceImage(it->second, precision);
         }
     }
     return it->second;

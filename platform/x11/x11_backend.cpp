@@ -54,34 +54,22 @@ const char* VisualClassName(int c) {
     return "unknown";
 }
 
-// Empty when the root visual stores pixels as 32-bit little-endian BGRX, which captures copy
-// as they stand.
+// Empty when captures of the root window can be read: a TrueColor visual whose pixels convert
+// by their channel masks (16, 24 and 30 bits).
 std::string VisualProblem(Display* d) {
     const int screen = DefaultScreen(d);
-    Visual* visual = DefaultVisual(d, screen);
+    const Visual* visual = DefaultVisual(d, screen);
     const int depth = DefaultDepth(d, screen);
-    int bits_per_pixel = 0;
-    int n = 0;
-    if (XPixmapFormatValues* formats = XListPixmapFormats(d, &n)) {
-        for (int i = 0; i < n; ++i) {
-            if (formats[i].depth == depth) {
-                bits_per_pixel = formats[i].bits_per_pixel;
-            }
-        }
-        XFree(formats);
-    }
-    const bool ok = visual->c_class == TrueColor && (depth == 24 || depth == 32) &&
-                    bits_per_pixel == 32 && visual->red_mask == 0xFF0000 &&
-                    visual->green_mask == 0x00FF00 && visual->blue_mask == 0x0000FF &&
-                    ImageByteOrder(d) == LSBFirst;
-    if (ok) {
+    const x11::PixelFormat format = x11::ScreenFormat(d, screen);
+    std::string problem = format.Problem();
+    if (visual->c_class == TrueColor && problem.empty()) {
         return {};
     }
-    return std::string("The X screen uses a ") + std::to_string(depth) + "-bit " +
-           VisualClassName(visual->c_class) + " visual (" + std::to_string(bits_per_pixel) +
-           " bits per pixel" + (ImageByteOrder(d) == LSBFirst ? "" : ", big-endian") +
-           "); only 24- or 32-bit TrueColor screens in BGRX order can be read. Run the X server "
-           "at depth 24.";
+    if (visual->c_class != TrueColor) {
+        problem = std::string("a ") + VisualClassName(visual->c_class) + " visual";
+    }
+    return "The X screen runs at depth " + std::to_string(depth) + " with " + problem +
+           "; only TrueColor screens of 15 to 32 bits can be read. Run the X server at depth 24.";
 }
 
 }  // namespace

@@ -12,15 +12,56 @@
 
 namespace zibbo::x11 {
 
-void CopyRows(const XImage& image, int width, int height, Image& out, int dx, int dy) {
-    for (int row = 0; row < height; ++row) {
-        const char* src = image.data + std::size_t(row) * std::size_t(image.bytes_per_line);
-        std::memcpy(out.Row(dy + row) + std::size_t(dx) * Image::kBytesPerPixel, src,
-                    std::size_t(width) * Image::kBytesPerPixel);
-    }
+PixelFormat FormatOf(const XImage& image) {
+    PixelFormat f;
+    f.bits_per_pixel = image.bits_per_pixel;
+    // Masks wider than 32 bits cannot describe a pixel of at most 32 bits; zero makes Problem()
+    // refuse them.
+    auto mask = [](unsigned long m) { return m > 0xFFFFFFFFul ? 0u : uint32_t(m); };
+    f.red_mask = mask(image.red_mask);
+    f.green_mask = mask(image.green_mask);
+    f.blue_mask = mask(image.blue_mask);
+    f.msb_first = image.byte_order == MSBFirst;
+    return f;
 }
 
-X11ScreenPixels::X11ScreenPixels(const XConnection& x, bool use_shm) : x_(x), use_shm_(use_shm) {
+bool CopyRows(const XImage& image, int width, int height, Image& out, int dx, int dy) {
+    // The image's own description decides, whatever the visual promised: a row copied with the
+    // wrong pixel size would read past the end of the image.
+    const PixelFormat format = FormatOf(image);
+    if (!image.data || image.width < width || image.height < height || !format.Problem().empty() ||
+        image.bytes_per_line < 0 || std::size_t(image.bytes_per_line) < format.RowBytes(width)) {
+        return false;
+    }
+    ConvertRows(reinterpret_cast<const uint8_t*>(image.data), std::size_t(image.bytes_per_line),
+                format, width, height, out, dx, dy);
+    return true;
+}
+
+PixelFormat ScreenFormat(Display* d, int screen) {
+    PixelFormat f;
+    const Visual* visual = DefaultVisual(d, screen);
+    const int depth = DefaultDepth(d, screen);
+    f.bits_per_pixel = 0;
+    int n = 0;
+    if (XPixmapFormatValues* formats = XListPixmapFormats(d, &n)) {
+        for (int i = 0; i < n; ++i) {
+            if (formats[i].depth == depth) {
+                f.bits_per_pixel = formats[i].bits_per_pixel;
+            }
+        }
+        XFree(formats);
+    }
+    auto mask = [](unsigned long m) { return m > 0xFFFFFFFFul ? 0u : uint32_t(m); };
+    f.red_mask = mask(visual->red_mask);
+    f.green_mask = mask(visual->green_mask);
+    f.blue_mask = mask(visual->blue_mask);
+    f.msb_first = ImageByteOrder(d) == MSBFirst;
+    return f;
+}
+
+X11ScreenPixels::X11ScreenPixels(const XConnection& x, bool use_shm)
+    : x_(x), format_(ScreenFormat(x.display(), x.screen())), use_shm_(use_shm) {
     if (use_shm_ && !XShmQueryExtension(x_.display())) {
         GiveUpShm("the X server has no MIT-SHM extension");
     }
@@ -139,19 +180,20 @@ bool X11ScreenPixels::GrabShm(int x, int y, int width, int height, Image& out, i
     if (!XShmGetImage(d, x_.root(), shm_image_.get(), x, y, AllPlanes) || trap.FailedSoFar()) {
         return false;
     }
-    CopyRows(*shm_image_, width, height, out, dx, dy);
-    return true;
+    if (std::size_t(shm_image_->bytes_per_line) * std::size_t(height) > segment_->size()) {
+        return false;
+    }
+    return CopyRows(*shm_image_, width, height, out, dx, dy);
 }
 
 bool X11ScreenPixels::GrabPlain(int x, int y, int width, int height, Image& out, int dx, int dy) {
     XErrorTrap trap(x_.display());
     XImagePtr image(XGetImage(x_.display(), x_.root(), x, y, unsigned(width), unsigned(height),
                               AllPlanes, ZPixmap));
-    if (!image || trap.FailedSoFar() || image->bits_per_pixel != 32) {
+    if (!image || trap.FailedSoFar()) {
         return false;
     }
-    CopyRows(*image, width, height, out, dx, dy);
-    return true;
+    return CopyRows(*image, width, height, out, dx, dy);
 }
 
 std::optional<Colour> X11ScreenPixels::Pixel(Point p) {
@@ -161,11 +203,15 @@ std::optional<Colour> X11ScreenPixels::Pixel(Point p) {
     }
     XErrorTrap trap(x_.display());
     XImagePtr image(XGetImage(x_.display(), x_.root(), p.x, p.y, 1, 1, AllPlanes, ZPixmap));
-    if (!image || trap.FailedSoFar() || image->bits_per_pixel != 32) {
+    Image one(1, 1);
+    if (!image || trap.FailedSoFar() || !CopyRows(*image, 1, 1, one, 0, 0)) {
         return std::nullopt;
     }
-    const auto* px = reinterpret_cast<const uint8_t*>(image->data);
-    return MakeColour(px[2], px[1], px[0]);
+    return one.At(0, 0);
+}
+
+ColourPrecision X11ScreenPixels::Precision() {
+    return format_.Precision();
 }
 
 }  // namespace zibbo::x11

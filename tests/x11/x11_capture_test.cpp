@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "platform/colour_precision.h"
 #include "platform/x11/x11_backend.h"
 #include "tests/x11/test_desktop.h"
 
@@ -26,6 +27,8 @@ class X11CaptureTest : public ::testing::TestWithParam<bool> {
     }
 
     ScreenPixels& screen() { return backend_->Screen(); }
+    // The pattern as this screen shows it: cut to the bits its depth keeps.
+    Colour Shown(int x, int y) { return ReduceColour(PatternColour(x, y), screen().Precision()); }
 
     TestDesktop desk_;
     std::unique_ptr<Backend> backend_;
@@ -46,29 +49,30 @@ TEST_P(X11CaptureTest, CapturesAKnownPatternExactly) {
     int wrong = 0;
     for (int y = 0; y < 240; ++y) {
         for (int x = 0; x < 320; ++x) {
-            wrong += img.At(x, y) != PatternColour(x, y);
+            wrong += img.At(x, y) != Shown(x, y);
         }
     }
     EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(screen().Pixel({c.x + 17, c.y + 33}), PatternColour(17, 33));
+    EXPECT_EQ(screen().Pixel({c.x + 17, c.y + 33}), Shown(17, 33));
 
     // Other sizes through the same buffers, smaller and larger, still land exactly.
     ASSERT_TRUE(screen().Capture({c.x + 5, c.y + 7, c.x + 14, c.y + 9}, img));
     EXPECT_EQ(img.Width(), 10);
-    EXPECT_EQ(img.At(9, 2), PatternColour(14, 9));
+    EXPECT_EQ(img.At(9, 2), Shown(14, 9));
     Image full;
     const Size size = screen().ScreenSize();
     ASSERT_TRUE(screen().Capture({0, 0, size.width - 1, size.height - 1}, full));
-    EXPECT_EQ(full.At(c.x + 300, c.y + 200), PatternColour(300, 200));
+    EXPECT_EQ(full.At(c.x + 300, c.y + 200), Shown(300, 200));
     ASSERT_TRUE(screen().Capture({c.x, c.y, c.x + 1, c.y + 1}, img));
-    EXPECT_EQ(img.At(1, 1), PatternColour(1, 1));
+    EXPECT_EQ(img.At(1, 1), Shown(1, 1));
 }
 
 TEST_P(X11CaptureTest, PartsOffTheScreenComeOutBlack) {
     const Size size = screen().ScreenSize();
     EXPECT_EQ(size, (Size{DisplayWidth(desk_.display(), 0), DisplayHeight(desk_.display(), 0)}));
     // The desktop itself in a known colour; no window covers the bottom-right corner.
-    XSetWindowBackground(desk_.display(), desk_.root(), 0xFAF001);  // (250, 240, 1) as RGB
+    const Colour desktop = ReduceColour(MakeColour(250, 240, 1), screen().Precision());
+    XSetWindowBackground(desk_.display(), desk_.root(), desk_.Pixel(desktop));
     XClearWindow(desk_.display(), desk_.root());
     XSync(desk_.display(), False);
 
@@ -76,8 +80,8 @@ TEST_P(X11CaptureTest, PartsOffTheScreenComeOutBlack) {
     ASSERT_TRUE(screen().Capture(
         {size.width - 10, size.height - 10, size.width + 9, size.height + 9}, img));
     ASSERT_EQ(img.Width(), 20);
-    EXPECT_EQ(img.At(0, 0), MakeColour(250, 240, 1));
-    EXPECT_EQ(img.At(9, 9), MakeColour(250, 240, 1));
+    EXPECT_EQ(img.At(0, 0), desktop);
+    EXPECT_EQ(img.At(9, 9), desktop);
     EXPECT_EQ(img.At(10, 0), 0u);
     EXPECT_EQ(img.At(0, 10), 0u);
     EXPECT_EQ(img.At(19, 19), 0u);

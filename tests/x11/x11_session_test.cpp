@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+#include <X11/Xlib.h>
+
+#include "platform/colour_precision.h"
 #include "platform/x11/x11_backend.h"
 
 namespace zibbo {
@@ -68,6 +71,32 @@ TEST(X11SessionTest, SaysPlainlyWhyTheDesktopCannotBeUsed) {
         auto opened = OpenX11Backend();
         EXPECT_EQ(opened.backend, nullptr);
         EXPECT_NE(opened.error.find(c.says), std::string::npos) << opened.error;
+    }
+}
+
+// Run on screens of several depths: TrueColor ones open and read back what a program paints;
+// others are refused with the reason and what to do.
+TEST(X11ScreenDepthTest, OpensTrueColorScreensAndRefusesOthers) {
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    const int depth = DefaultDepth(d, DefaultScreen(d));
+    const bool true_colour = DefaultVisual(d, DefaultScreen(d))->c_class == TrueColor;
+    XCloseDisplay(d);
+    auto opened = OpenX11Backend();
+    SCOPED_TRACE("depth " + std::to_string(depth));
+    if (true_colour) {
+        ASSERT_NE(opened.backend, nullptr) << opened.error;
+        EXPECT_TRUE(opened.shm) << opened.notice;
+        const ColourPrecision p = opened.backend->Screen().Precision();
+        const ColourPrecision want = depth == 16 ? ColourPrecision{5, 6, 5} : ColourPrecision{};
+        EXPECT_TRUE(p == want) << p.red << " " << p.green << " " << p.blue;
+    } else {
+        EXPECT_EQ(opened.backend, nullptr);
+        EXPECT_NE(opened.error.find("depth " + std::to_string(depth)), std::string::npos)
+            << opened.error;
+        EXPECT_NE(opened.error.find("PseudoColor"), std::string::npos) << opened.error;
+        EXPECT_NE(opened.error.find("Run the X server at depth 24"), std::string::npos)
+            << opened.error;
     }
 }
 
