@@ -30,6 +30,7 @@
 #include "screen/play_flags.h"
 #include "screen/window_finder.h"
 #include "settings/program_settings.h"
+#include "tests/x11/test_desktop.h"  // last: Xlib's macros
 
 namespace zibbo {
 namespace {
@@ -171,6 +172,40 @@ TEST_F(PlayLoopTest, FindsTheGameColdAfterMovingAndAfterResizing) {
     ResetLocatorState();
     GameScreen again;
     ASSERT_TRUE(Find(again));
+}
+
+// A terminal over the browser's bottom-right corner, away from the game: it is the topmost
+// candidate, shows no game, and the browser below is found after the terminal's search cycle.
+TEST_F(PlayLoopTest, FindsTheGameBelowAWindowOverTheBrowsersCorner) {
+    const Rect browser = *Platform().Windows().OuterRect(table->window);
+    testing::TestDesktop desk;
+    ASSERT_NE(desk.display(), nullptr);
+    const Window terminal = desk.Create({.title = "user@host: ~",
+                                         .instance = "xterm",
+                                         .class_name = "XTerm",
+                                         .x = browser.right - 350,
+                                         .y = browser.bottom - 400,
+                                         .width = 650,
+                                         .height = 450});
+    desk.Activate(terminal);
+    ASSERT_EQ(Platform().Windows().TopLevelWindows().front(), WindowId(terminal));
+
+    GameScreen screen;
+    bool found = false;
+    int calls = 0;
+    while (calls < 14 && !found) {
+        found = screen.Locate();
+        ++calls;
+    }
+    ASSERT_TRUE(found) << "not found in " << calls << " calls";
+    EXPECT_GT(calls, 6);  // the terminal had its cycle first
+    EXPECT_EQ(screen.gameWindow, table->window);
+    EXPECT_EQ(screen.ReadBoard(), Field(table->Title(), "board"));
+    ASSERT_TRUE(screen.FindGameWindow());
+    EXPECT_EQ(StickyGameWindow, table->window);
+
+    desk.Destroy(terminal);
+    Shell("xdotool windowactivate --sync " + table->Id() + " >/dev/null 2>&1");
 }
 
 TEST_F(PlayLoopTest, ResetsA125PercentZoomAfterThreeSecondsInFront) {
