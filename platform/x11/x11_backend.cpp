@@ -74,26 +74,49 @@ std::string VisualProblem(Display* d) {
 
 }  // namespace
 
+X11SessionCheck CheckX11Session(const char* session_type, const char* wayland_display,
+                                const char* display) {
+    X11SessionCheck check;
+    check.wayland = (session_type && std::strcmp(session_type, "wayland") == 0) ||
+                    (wayland_display && *wayland_display);
+    const bool has_display = display && *display;
+    if (check.wayland && !has_display) {
+        check.error =
+            "This is a Wayland session without an X display (DISPLAY is not set). Reading and "
+            "clicking the browser needs X11: enable XWayland in the desktop's settings, or log "
+            "out and choose an X11 (Xorg) session at the login screen, then start again.";
+        return check;
+    }
+    if (!has_display) {
+        check.error =
+            "No X display: DISPLAY is not set. Start the program from a desktop running "
+            "an X11 session.";
+        return check;
+    }
+    if (check.wayland) {
+        check.no_game_hint =
+            "This is a Wayland session: only browsers running under XWayland can be seen and "
+            "clicked. Start Chromium with --ozone-platform=x11 (Google Chrome likewise), or "
+            "Firefox with MOZ_ENABLE_WAYLAND=0, then open the game again.";
+    }
+    return check;
+}
+
+X11SessionCheck CheckX11Session() {
+    return CheckX11Session(std::getenv("XDG_SESSION_TYPE"), std::getenv("WAYLAND_DISPLAY"),
+                           std::getenv("DISPLAY"));
+}
+
 std::string X11SessionProblem() {
-    const char* session = std::getenv("XDG_SESSION_TYPE");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((session && std::strcmp(session, "wayland") == 0) || (wayland && *wayland)) {
-        return "This is a Wayland session. Reading and clicking other programs' windows needs an "
-               "X11 session: log out and choose an X11 (Xorg) session at the login screen, then "
-               "start again.";
-    }
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        return "No X display: DISPLAY is not set. Start the program from a desktop running an "
-               "X11 session.";
-    }
-    return {};
+    return CheckX11Session().error;
 }
 
 X11OpenResult OpenX11Backend(const X11Options& options) {
     X11OpenResult result;
     if (options.display_name.empty()) {
-        result.error = X11SessionProblem();
+        X11SessionCheck session = CheckX11Session();
+        result.error = std::move(session.error);
+        result.no_game_hint = std::move(session.no_game_hint);
         if (!result.error.empty()) {
             return result;
         }
