@@ -74,10 +74,25 @@ void X11ScreenPixels::CheckShm() {
     }
 }
 
+X11ScreenPixels::~X11ScreenPixels() {
+    // A frame shown elsewhere may outlive this object; the server lets go of it now, while the
+    // connection is open, and the memory goes when the last image showing it does.
+    copy_shm_.Release();
+    view_shm_.Release();
+}
+
+void X11ScreenPixels::ShmBuffer::Release() {
+    image.reset();
+    if (segment) {
+        segment->DetachFromServer();
+    }
+    segment.reset();
+}
+
 void X11ScreenPixels::GiveUpShm(const std::string& why) {
     use_shm_ = false;
-    shm_image_.reset();
-    segment_.reset();
+    copy_shm_.Release();
+    view_shm_.Release();
     shm_notice_ = "Screen capture is slower: " + why + ", so pixels are read with XGetImage.";
 }
 
@@ -147,43 +162,76 @@ bool X11ScreenPixels::Grab(int x, int y, int width, int height, Image& out, int 
     return GrabPlain(x, y, width, height, out, dx, dy);
 }
 
-bool X11ScreenPixels::GrabShm(int x, int y, int width, int height, Image& out, int dx, int dy) {
+bool X11ScreenPixels::PrepareShm(ShmBuffer& buffer, int width, int height) {
     Display* d = x_.display();
-    if (!shm_image_ || shm_image_->width != width || shm_image_->height != height) {
-        shm_image_.reset();
-        Visual* visual = DefaultVisual(d, x_.screen());
-        const unsigned depth = unsigned(DefaultDepth(d, x_.screen()));
-        // A header first to learn the row size the server will use, then a segment that fits.
-        XShmSegmentInfo probe{};
-        BorrowedXImagePtr header(XShmCreateImage(d, visual, depth, ZPixmap, nullptr, &probe,
-                                                 unsigned(width), unsigned(height)));
-        if (!header) {
-            return false;
-        }
-        const std::size_t need = std::size_t(header->bytes_per_line) * std::size_t(height);
-        header.reset();
-        if (!segment_ || segment_->size() < need) {
-            segment_.reset();
-            segment_ = ShmSegment::Create(d, need);
-            if (!segment_) {
-                GiveUpShm("the X server could not share memory with this program");
-                return false;
-            }
-        }
-        shm_image_.reset(XShmCreateImage(d, visual, depth, ZPixmap, segment_->data(),
-                                         segment_->info(), unsigned(width), unsigned(height)));
-        if (!shm_image_) {
+    // A frame someone still shows stays as it is: the next capture goes to a fresh segment.
+    if (buffer.segment && buffer.segment.use_count() > 1) {
+        buffer.Release();
+    }
+    if (buffer.image && buffer.image->width == width && buffer.image->height == height) {
+        return true;
+    }
+    buffer.image.reset();
+    Visual* visual = DefaultVisual(d, x_.screen());
+    const unsigned depth = unsigned(DefaultDepth(d, x_.screen()));
+    // A header first to learn the row size the server will use, then a segment that fits.
+    XShmSegmentInfo probe{};
+    BorrowedXImagePtr header(XShmCreateImage(d, visual, depth, ZPixmap, nullptr, &probe,
+                                             unsigned(width), unsigned(height)));
+    if (!header) {
+        return false;
+    }
+    const std::size_t need = std::size_t(header->bytes_per_line) * std::size_t(height);
+    header.reset();
+    if (!buffer.segment || buffer.segment->size() < need) {
+        buffer.Release();
+        buffer.segment = ShmSegment::Create(d, need);
+        if (!buffer.segment) {
+            GiveUpShm("the X server could not share memory with this program");
             return false;
         }
     }
+    buffer.image.reset(XShmCreateImage(d, visual, depth, ZPixmap, buffer.segment->data(),
+                                       buffer.segment->info(), unsigned(width), unsigned(height)));
+    return buffer.image != nullptr;
+}
+
+bool X11ScreenPixels::GetShm(ShmBuffer& buffer, int x, int y) {
+    Display* d = x_.display();
     XErrorTrap trap(d);
-    if (!XShmGetImage(d, x_.root(), shm_image_.get(), x, y, AllPlanes) || trap.FailedSoFar()) {
+    if (!XShmGetImage(d, x_.root(), buffer.image.get(), x, y, AllPlanes) || trap.FailedSoFar()) {
         return false;
     }
-    if (std::size_t(shm_image_->bytes_per_line) * std::size_t(height) > segment_->size()) {
-        return false;
+    return buffer.image->bytes_per_line > 0 &&
+           std::size_t(buffer.image->bytes_per_line) * std::size_t(buffer.image->height) <=
+               buffer.segment->size();
+}
+
+bool X11ScreenPixels::GrabShm(int x, int y, int width, int height, Image& out, int dx, int dy) {
+    return PrepareShm(copy_shm_, width, height) && GetShm(copy_shm_, x, y) &&
+           CopyRows(*copy_shm_.image, width, height, out, dx, dy);
+}
+
+bool X11ScreenPixels::CaptureInPlace(Rect rect, Image& out) {
+    const int64_t width = int64_t(rect.right) - rect.left + 1;
+    const int64_t height = int64_t(rect.bottom) - rect.top + 1;
+    const Size screen = ScreenSize();
+    // Only a rectangle wholly on the screen, captured in the Image's own layout, can be shown
+    // where the server wrote it; anything else is copied.
+    const bool shown = use_shm_ && format_.IsNative() && rect.left >= 0 && rect.top >= 0 &&
+                       width > 0 && height > 0 && rect.left + width <= screen.width &&
+                       rect.top + height <= screen.height;
+    if (!shown) {
+        return Capture(rect, out);
     }
-    return CopyRows(*shm_image_, width, height, out, dx, dy);
+    out.Clear();  // lets go of the previous frame if it showed it
+    if (!PrepareShm(view_shm_, int(width), int(height)) ||
+        !GetShm(view_shm_, rect.left, rect.top) || !FormatOf(*view_shm_.image).IsNative()) {
+        return Capture(rect, out);
+    }
+    out.Show(view_shm_.segment, reinterpret_cast<uint8_t*>(view_shm_.segment->data()), int(width),
+             int(height), std::size_t(view_shm_.image->bytes_per_line));
+    return true;
 }
 
 bool X11ScreenPixels::GrabPlain(int x, int y, int width, int height, Image& out, int dx, int dy) {

@@ -23,8 +23,14 @@ namespace zibbo::x11 {
 class X11ScreenPixels final : public ScreenPixels {
   public:
     X11ScreenPixels(const XConnection& x, bool use_shm);
+    ~X11ScreenPixels() override;
+    X11ScreenPixels(const X11ScreenPixels&) = delete;
+    X11ScreenPixels& operator=(const X11ScreenPixels&) = delete;
 
     bool Capture(Rect rect, Image& out) override;
+    /// Shows the shared-memory segment itself: one XShmGetImage and no copy. The segment is
+    /// left alone while an image shows it; a capture meanwhile goes to a fresh one.
+    bool CaptureInPlace(Rect rect, Image& out) override;
     std::optional<Colour> Pixel(Point screen) override;
     Size ScreenSize() override;
     int Dpi() override;
@@ -39,6 +45,17 @@ class X11ScreenPixels final : public ScreenPixels {
     const std::string& ShmNotice() const { return shm_notice_; }
 
   private:
+    /// A shared-memory segment and the image header over it for the last capture size.
+    struct ShmBuffer {
+        std::shared_ptr<ShmSegment> segment;
+        BorrowedXImagePtr image;
+        void Release();
+    };
+
+    /// Makes `buffer` ready for a capture of width x height; false when it cannot be.
+    bool PrepareShm(ShmBuffer& buffer, int width, int height);
+    /// XShmGetImage of the prepared size at (x, y) on the screen into `buffer`.
+    bool GetShm(ShmBuffer& buffer, int x, int y);
     /// Reads the on-screen rectangle (x, y, width, height) into `out` at (dx, dy).
     bool Grab(int x, int y, int width, int height, Image& out, int dx, int dy);
     bool GrabShm(int x, int y, int width, int height, Image& out, int dx, int dy);
@@ -49,8 +66,8 @@ class X11ScreenPixels final : public ScreenPixels {
     PixelFormat format_;  // of the root visual, as the server lays it out in images
     bool use_shm_;
     std::string shm_notice_;
-    std::unique_ptr<ShmSegment> segment_;
-    BorrowedXImagePtr shm_image_;  // header over segment_, for the last capture size
+    ShmBuffer copy_shm_;  // for captures that are copied out
+    ShmBuffer view_shm_;  // for captures shown in place
 };
 
 /// The pixel layout of the screen's root visual in images the server returns.

@@ -67,6 +67,51 @@ TEST_P(X11CaptureTest, CapturesAKnownPatternExactly) {
     EXPECT_EQ(img.At(1, 1), Shown(1, 1));
 }
 
+// A frame shown in place stays as captured while it is shown, whatever is captured meanwhile,
+// and stays readable after the backend is gone.
+TEST_P(X11CaptureTest, FramesShownInPlaceStayAsCaptured) {
+    const Window w = desk_.Create(
+        {.title = "Pattern", .x = 200, .y = 150, .width = 320, .height = 240, .pattern = true});
+    const Point c = desk_.ClientOrigin(w);
+    const Rect client{c.x, c.y, c.x + 319, c.y + 239};
+    Image frame;
+    ASSERT_TRUE(screen().CaptureInPlace(client, frame));
+    // Shown in place only through shared memory and in the Image's own layout (depth 24).
+    EXPECT_EQ(frame.Borrowed(), GetParam() && DefaultDepth(desk_.display(), 0) == 24);
+    ASSERT_EQ(frame.Width(), 320);
+    EXPECT_EQ(frame.At(17, 33), Shown(17, 33));
+    EXPECT_EQ(frame.At(319, 239), Shown(319, 239));
+
+    // The window turns grey; captures of it, in place and copied, see that; `frame` does not.
+    XSetWindowBackground(desk_.display(), w, desk_.Pixel(MakeColour(128, 128, 128)));
+    XClearWindow(desk_.display(), w);
+    XSync(desk_.display(), False);
+    const Colour grey = ReduceColour(MakeColour(128, 128, 128), screen().Precision());
+    Image second;
+    ASSERT_TRUE(screen().CaptureInPlace(client, second));
+    Image copied;
+    ASSERT_TRUE(screen().Capture(client, copied));
+    EXPECT_EQ(second.At(17, 33), grey);
+    EXPECT_EQ(copied.At(17, 33), grey);
+    EXPECT_EQ(frame.At(17, 33), Shown(17, 33));
+
+    // Captured again into the same image: the new frame, and a copy that owns its pixels.
+    const Image kept = second;
+    EXPECT_FALSE(kept.Borrowed());
+    ASSERT_TRUE(screen().CaptureInPlace({c.x + 10, c.y + 10, c.x + 19, c.y + 19}, frame));
+    EXPECT_EQ(frame.Width(), 10);
+    EXPECT_EQ(frame.At(0, 0), grey);
+    EXPECT_EQ(kept, second);
+
+    // Off the screen in part: copied, with black where there is no screen.
+    ASSERT_TRUE(screen().CaptureInPlace({-5, -5, 4, 4}, frame));
+    EXPECT_FALSE(frame.Borrowed());
+    EXPECT_EQ(frame.At(0, 0), 0u);
+
+    backend_.reset();
+    EXPECT_EQ(second.At(319, 239), grey);
+}
+
 TEST_P(X11CaptureTest, PartsOffTheScreenComeOutBlack) {
     const Size size = screen().ScreenSize();
     EXPECT_EQ(size, (Size{DisplayWidth(desk_.display(), 0), DisplayHeight(desk_.display(), 0)}));
