@@ -10,6 +10,7 @@
 #include "res/bitmap_resources.h"
 #include "vision/bmp_codec.h"
 #include "vision/imaging.h"
+#include "vision/keyed_template.h"
 #include "vision/template_override.h"
 
 namespace zibbo {
@@ -22,6 +23,16 @@ struct TemplateCache {
     // Per resource number and screen precision: a template is compared with captures, so it is
     // reduced to the bits the screen keeps, as a capture of it would be.
     std::map<std::pair<int, ColourPrecision>, Image> decoded;
+    // Two-colour reductions of built-in bitmaps, with whether any pixel took the key colour.
+    struct KeyedKey {
+        int resourceId;
+        ColourPrecision precision;
+        Colour key;
+        Colour other;
+        int tolerance;
+        auto operator<=>(const KeyedKey&) const = default;
+    };
+    std::map<KeyedKey, std::pair<Image, bool>> keyed;
     // Per resource number, the live overrides in order of creation; the last one is in force.
     std::map<int, std::vector<const Image*>> overrides;
 };
@@ -50,6 +61,35 @@ const Image& LoadTemplateBitmap(int resourceId) {
         }
     }
     return it->second;
+}
+
+bool KeyedTemplate(int resourceId, Colour keyColour, Colour otherColour, int tolerance,
+                   const Image*& out, Image& scratch) {
+    TemplateCache& cache = Cache();
+    {
+        std::lock_guard lock(cache.mutex);
+        if (cache.overrides.count(resourceId)) {
+            out = &scratch;
+            const Image& picture = *cache.overrides[resourceId].back();
+            return KeyColorFilter(picture, keyColour, otherColour, scratch, tolerance);
+        }
+        const TemplateCache::KeyedKey key{resourceId, Platform().Screen().Precision(), keyColour,
+                                          otherColour, tolerance};
+        if (auto it = cache.keyed.find(key); it != cache.keyed.end()) {
+            out = &it->second.first;
+            return it->second.second;
+        }
+    }
+    // Outside the lock: LoadTemplateBitmap takes it itself.
+    const Image& picture = LoadTemplateBitmap(resourceId);
+    std::pair<Image, bool> made;
+    made.second = KeyColorFilter(picture, keyColour, otherColour, made.first, tolerance);
+    std::lock_guard lock(cache.mutex);
+    auto [it, inserted] = cache.keyed.try_emplace(
+        {resourceId, Platform().Screen().Precision(), keyColour, otherColour, tolerance},
+        std::move(made));
+    out = &it->second.first;
+    return it->second.second;
 }
 
 ScopedTemplateOverride::ScopedTemplateOverride(int resourceId, Image picture)
