@@ -368,6 +368,46 @@ TEST_F(PlayLoopTest, ReadsEveryScreenOfTheTable) {
     }
 }
 
+// A short window (about 500 pixels of page): the page's help line stays clear of the game, so
+// the end screen's digits and the marker spot read as in a tall window.
+TEST_F(PlayLoopTest, AShortWindowKeepsTheHelpLineOffTheGame) {
+    const Rect before = *Platform().Windows().OuterRect(table->window);
+    const std::string page = std::string("file://") + ZIBBO_SOURCE_DIR + "/practice/index.html?";
+    for (const char* query : {"seed=6&screen=end&tok=345&best=134", "seed=6&screen=out"}) {
+        std::string fields = std::string(" ") + query;
+        std::replace(fields.begin(), fields.end(), '&', ' ');
+        std::string title;
+        for (int attempt = 0; attempt < 2 && Field(title, "seed") != "6"; ++attempt) {
+            Shell("xdotool windowactivate --sync " + table->Id() + " key ctrl+l type --delay 2 '" +
+                  page + query + "'");
+            Shell("xdotool key Return");
+            for (int i = 0; i < 150; ++i) {
+                title = table->Title();
+                if (Field(title, "screen") == Field(fields, "screen") &&
+                    Field(title, "seed") == "6") {
+                    break;
+                }
+                SleepMs(100);
+            }
+        }
+        ASSERT_EQ(Field(title, "seed"), "6") << query << ": " << title;
+        for (int height : {585, 615}) {
+            SCOPED_TRACE(std::string(query) + " in a window " + std::to_string(height) + " high");
+            Shell("xdotool windowsize " + table->Id() + " 1600 " + std::to_string(height));
+            WaitForRect([&](const Rect& r) { return r.Height() == height; });
+            ResetLocatorState();
+            GameScreen screen;
+            ASSERT_TRUE(Find(screen) || Find(screen));
+            EXPECT_EQ(screen.ReadBoard(), Field(title, "board"));
+            EXPECT_EQ(screen.ReadTokens(), Number(title, "readtokens"));
+            EXPECT_EQ(screen.ReadBest(), Number(title, "readbest"));
+        }
+        Shell("xdotool windowsize " + table->Id() + " " + std::to_string(before.Width()) + " " +
+              std::to_string(before.Height()));
+        WaitForRect([&](const Rect& r) { return r.Height() == before.Height(); });
+    }
+}
+
 }  // namespace
 }  // namespace zibbo
 
