@@ -11,7 +11,11 @@ if (($# < 2)); then
     exit 2
 fi
 command=$1
-build=$(cd "$2" && pwd)
+if ! build=$(cd "$2" 2>/dev/null && pwd); then
+    [ "$command" = stop ] && exit 0  # nothing was ever started there
+    echo "wine-session: no build folder $2" >&2
+    exit 2
+fi
 shift 2
 state=$build/wine-session
 export WINEPREFIX=$build/wineprefix

@@ -144,14 +144,14 @@ bool DecodePng(std::span<const uint8_t> bytes, Image& out, std::string* why,
         return fail("malformed PNG data (no size)");
     }
     if (width > kMaxSide || height > kMaxSide || uint64_t(width) * height > kMaxPixels) {
-        return fail("picture too large (" + std::to_string(width) + " x " +
-                    std::to_string(height) + ")");
+        return fail("picture too large (" + std::to_string(width) + " x " + std::to_string(height) +
+                    ")");
     }
     hr = factory->CreateFormatConverter(converter.Out());
     if (SUCCEEDED(hr)) {
-        hr = converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGR,
-                                   WICBitmapDitherTypeNone, nullptr, 0.0,
-                                   WICBitmapPaletteTypeCustom);
+        hr =
+            converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
+                                  nullptr, 0.0, WICBitmapPaletteTypeCustom);
     }
     out.Reset(int(width), int(height));
     if (SUCCEEDED(hr)) {
@@ -198,8 +198,8 @@ std::vector<uint8_t> EncodePng(const Image& image) {
     for (std::size_t at = 0; at < raw.size();) {
         const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
         const bool last = at + n == raw.size();
-        zlib.insert(zlib.end(), {uint8_t(last ? 1 : 0), uint8_t(n), uint8_t(n >> 8),
-                                 uint8_t(~n), uint8_t(~n >> 8)});
+        zlib.insert(zlib.end(), {uint8_t(last ? 1 : 0), uint8_t(n), uint8_t(n >> 8), uint8_t(~n),
+                                 uint8_t(~n >> 8)});
         zlib.insert(zlib.end(), raw.begin() + std::ptrdiff_t(at),
                     raw.begin() + std::ptrdiff_t(at + n));
         at += n;

@@ -36,8 +36,9 @@ Win32OpenResult OpenWin32Backend() {
     auto backend = std::make_unique<Win32Backend>();
     Image probe;
     if (!backend->Screen().Capture({0, 0, 0, 0}, probe)) {
-        result.error = "The screen cannot be read: run the program on the desktop of the user "
-                       "who plays (not as a service or over a disconnected remote session).";
+        result.error =
+            "The screen cannot be read: run the program on the desktop of the user "
+            "who plays (not as a service or over a disconnected remote session).";
         return result;
     }
     const int bits = backend->Pixels().DisplayBitsPerPixel();

@@ -97,9 +97,10 @@ class PlatformContract : public ::testing::TestWithParam<DesktopFactory> {
 };
 
 TEST_P(PlatformContract, ListsWindowsTopmostFirstWithTheirNamesAndPlaces) {
-    const WindowId lower = desktop_->Create("Contract lower", "ContractLower", {100, 120}, {300, 200});
-    const WindowId upper =
-        desktop_->Create("Contract upper \xC3\xA4\xE2\x82\xAC", "ContractUpper", {500, 300}, {260, 180});
+    const WindowId lower =
+        desktop_->Create("Contract lower", "ContractLower", {100, 120}, {300, 200});
+    const WindowId upper = desktop_->Create("Contract upper \xC3\xA4\xE2\x82\xAC", "ContractUpper",
+                                            {500, 300}, {260, 180});
     WindowSystem& windows = B().Windows();
     ASSERT_TRUE(Eventually([&] {
         const auto list = windows.TopLevelWindows();
@@ -173,7 +174,8 @@ TEST_P(PlatformContract, CapturesBeyondTheScreenAsBlack) {
 
 TEST_P(PlatformContract, FindsTheTopLevelWindowUnderAPointAndItsChildren) {
     const WindowId back = desktop_->Create("Contract back", "ContractBack", {100, 100}, {300, 300});
-    const WindowId front = desktop_->Create("Contract front", "ContractFront", {250, 250}, {300, 300});
+    const WindowId front =
+        desktop_->Create("Contract front", "ContractFront", {250, 250}, {300, 300});
     const WindowId child = desktop_->CreateChild(back, "Tab - Microsoft Edge");
     WindowSystem& windows = B().Windows();
     const Point b = desktop_->ContentOrigin(back);
@@ -219,8 +221,10 @@ TEST_P(PlatformContract, ClicksLandWhereThePointerWasSent) {
 
     for (const Point at : {Point{20, 30}, Point{399, 299}, Point{0, 0}}) {
         input.MoveMouse({o.x + at.x, o.y + at.y});
-        ASSERT_TRUE(Eventually([&] { return input.CursorPos() == Point{o.x + at.x, o.y + at.y}; }))
-            << "pointer at " << input.CursorPos().x << "," << input.CursorPos().y;
+        ASSERT_TRUE(Eventually([&] {
+            return input.CursorPos() == Point{o.x + at.x, o.y + at.y};
+        })) << "pointer at "
+            << input.CursorPos().x << "," << input.CursorPos().y;
     }
     input.MoveMouse({o.x + 150, o.y + 120});
     ASSERT_TRUE(Eventually([&] { return input.CursorPos() == Point{o.x + 150, o.y + 120}; }));

@@ -23,9 +23,10 @@
 namespace zibbo {
 namespace {
 
-// The sources' Unix path, as wine shows it.
+// The fixtures; a Unix path of the sources (a build under wine) is reached through drive Z:.
 std::string FixtureDir() {
-    return std::string("Z:") + ZIBBO_SOURCE_DIR + "/tests/fixtures";
+    const std::string source = ZIBBO_SOURCE_DIR;
+    return (source.starts_with('/') ? "Z:" : "") + source + "/tests/fixtures";
 }
 
 struct Fixture {
@@ -63,7 +64,8 @@ std::vector<Fixture> LoadFixtures() {
         }
         out.push_back(std::move(f));
     }
-    std::sort(out.begin(), out.end(), [](const Fixture& a, const Fixture& b) { return a.name < b.name; });
+    std::sort(out.begin(), out.end(),
+              [](const Fixture& a, const Fixture& b) { return a.name < b.name; });
     return out;
 }
 
@@ -162,8 +164,9 @@ TEST_F(FixtureGameTest, ReadsEveryFixtureAndClicksTheBoardPositions) {
 
     // Clicks: each lands in the executor's jitter box around its board position's point
     // (x - 1 to x, y - 2 to y), and the pointer goes back to where it was.
-    const auto play = std::find_if(fixtures_.begin(), fixtures_.end(),
-                                   [](const Fixture& f) { return f.name == "practice-play-hand5"; });
+    const auto play = std::find_if(fixtures_.begin(), fixtures_.end(), [](const Fixture& f) {
+        return f.name == "practice-play-hand5";
+    });
     ASSERT_NE(play, fixtures_.end());
     Show(*play);
     ASSERT_TRUE(screen.Locate());
@@ -173,8 +176,8 @@ TEST_F(FixtureGameTest, ReadsEveryFixtureAndClicksTheBoardPositions) {
         int32_t position;
         Point point;
     };
-    const Expected moves[] = {{3, {X - 517 + 68, Y + 260}}, {36, {X - 511, Y + 143}},
-                              {57, {X - 212, Y + 354}}};
+    const Expected moves[] = {
+        {3, {X - 517 + 68, Y + 260}}, {36, {X - 511, Y + 143}}, {57, {X - 212, Y + 354}}};
     Platform().InputDevice().MoveMouse({1900, 1060});
     Settings().PlaySpeed = 1;
     AutoPlayOn = true;

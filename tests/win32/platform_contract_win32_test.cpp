@@ -35,9 +35,9 @@ class Win32ContractDesktop final : public ContractDesktop {
         return {int32_t(p.x), int32_t(p.y)};
     }
     WindowId CreateChild(WindowId parent, const std::string& title) override {
-        HWND child = CreateWindowExW(0, L"STATIC", testing::Wide(title).c_str(),
-                                     WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, Hwnd(parent), nullptr,
-                                     GetModuleHandleW(nullptr), nullptr);
+        HWND child =
+            CreateWindowExW(0, L"STATIC", testing::Wide(title).c_str(), WS_CHILD | WS_VISIBLE, 0, 0,
+                            10, 10, Hwnd(parent), nullptr, GetModuleHandleW(nullptr), nullptr);
         return Id(child);
     }
     void Minimize(WindowId w) override { ShowWindow(Hwnd(w), SW_MINIMIZE); }
@@ -58,7 +58,8 @@ std::unique_ptr<ContractDesktop> MakeWin32Desktop() {
     return std::make_unique<Win32ContractDesktop>();
 }
 
-INSTANTIATE_TEST_SUITE_P(Win32, PlatformContract, ::testing::Values(&MakeWin32Desktop), DesktopName);
+INSTANTIATE_TEST_SUITE_P(Win32, PlatformContract, ::testing::Values(&MakeWin32Desktop),
+                         DesktopName);
 
 }  // namespace
 }  // namespace zibbo::contract
