@@ -50,18 +50,30 @@ start() {
         fi
     fi
     export DISPLAY=":$(head -n1 "$state/display")"
-    if [ ! -f "$WINEPREFIX/.zibbo-ready" ]; then
+    if [ ! -f "$WINEPREFIX/.zibbo-prefix-v2" ]; then
         "$wineserver" -k 2>/dev/null || true
         "$wine" wineboot --init >"$state/wineboot.log" 2>&1 9>&- || {
             echo "wine-session: creating the wine prefix failed:" >&2
             cat "$state/wineboot.log" >&2
             exit 2
         }
+        # Without a window manager, wine's managed windows wait 2 s for one at every map and
+        # unmap; unmanaged windows map at once and keep the rectangles the program set.
+        "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+            >>"$state/wineboot.log" 2>&1 9>&-
         "$wineserver" -w  # the prefix is complete once wineboot's server has finished
-        touch "$WINEPREFIX/.zibbo-ready"
+        touch "$WINEPREFIX/.zibbo-prefix-v2"
     fi
-    # -p keeps one server alive until stop; a second -p finds it running and leaves it be.
-    "$wineserver" -p 2>/dev/null 9>&- || true
+    if [ ! -f "$state/warm" ]; then
+        # -p keeps one server alive until stop.
+        "$wineserver" -p 2>/dev/null 9>&- || true
+        # The first program of a session starts wine's services and desktop process, which live
+        # as long as the server and keep the standard output of whoever started them open. Start
+        # them here, writing to a log, so a test runner that reads a test's output through a
+        # pipe sees it end when the test ends.
+        "$wine" cmd /c exit </dev/null >>"$state/services.log" 2>&1 9>&-
+        touch "$state/warm"
+    fi
 }
 
 case "$command" in
