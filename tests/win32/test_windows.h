@@ -94,6 +94,13 @@ class TestWindows {
         return it == windows_.end() ? std::vector<Point>{} : it->second->presses;
     }
 
+    /// Virtual-key codes of the key-down messages received, in order.
+    std::vector<unsigned> KeyDowns(HWND w) {
+        std::lock_guard lock(Lock());
+        auto it = windows_.find(w);
+        return it == windows_.end() ? std::vector<unsigned>{} : it->second->keys;
+    }
+
     void ClearPresses(HWND w) {
         std::lock_guard lock(Lock());
         windows_.at(w)->presses.clear();
@@ -103,6 +110,7 @@ class TestWindows {
     struct Data {
         Image picture;
         std::vector<Point> presses;
+        std::vector<unsigned> keys;
     };
 
     // Pictures and presses may be read and written from two threads: the window's and the
@@ -162,6 +170,12 @@ class TestWindows {
                 if (data) {
                     std::lock_guard lock(Lock());
                     data->presses.push_back({int16_t(LOWORD(lp)), int16_t(HIWORD(lp))});
+                }
+                return 0;
+            case WM_KEYDOWN:
+                if (data) {
+                    std::lock_guard lock(Lock());
+                    data->keys.push_back(unsigned(wp));
                 }
                 return 0;
         }
