@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -94,6 +95,12 @@ class TestWindows {
         return it == windows_.end() ? std::vector<Point>{} : it->second->presses;
     }
 
+    /// Called on the window's thread at every button press (client point; 'L', 'R' or 'M').
+    void OnPress(std::function<void(HWND, Point, char)> handler) {
+        std::lock_guard lock(Lock());
+        Handler() = std::move(handler);
+    }
+
     /// Virtual-key codes of the key-down messages received, in order.
     std::vector<unsigned> KeyDowns(HWND w) {
         std::lock_guard lock(Lock());
@@ -118,6 +125,10 @@ class TestWindows {
     static std::mutex& Lock() {
         static std::mutex mutex;
         return mutex;
+    }
+    static std::function<void(HWND, Point, char)>& Handler() {
+        static std::function<void(HWND, Point, char)> handler;
+        return handler;
     }
 
     void Register(const std::wstring& cls) {
@@ -168,8 +179,15 @@ class TestWindows {
             case WM_RBUTTONDOWN:
             case WM_MBUTTONDOWN:
                 if (data) {
+                    const Point p{int16_t(LOWORD(lp)), int16_t(HIWORD(lp))};
                     std::lock_guard lock(Lock());
-                    data->presses.push_back({int16_t(LOWORD(lp)), int16_t(HIWORD(lp))});
+                    data->presses.push_back(p);
+                    if (Handler()) {
+                        Handler()(w, p,
+                                  msg == WM_LBUTTONDOWN   ? 'L'
+                                  : msg == WM_RBUTTONDOWN ? 'R'
+                                                          : 'M');
+                    }
                 }
                 return 0;
             case WM_KEYDOWN:
