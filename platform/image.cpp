@@ -2,10 +2,58 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace zibbo {
 
+Image& Image::operator=(const Image& other) {
+    if (this != &other) {
+        CopyFrom(other);
+    }
+    return *this;
+}
+
+Image& Image::operator=(Image&& other) noexcept {
+    if (this != &other) {
+        MoveFrom(other);
+    }
+    return *this;
+}
+
+void Image::CopyFrom(const Image& other) {
+    Reset(other.width_, other.height_);
+    const std::size_t bytes = std::size_t(width_) * kBytesPerPixel;
+    for (int y = 0; y < height_; ++y) {
+        std::memcpy(Row(y), other.Row(y), bytes);
+    }
+}
+
+void Image::MoveFrom(Image& other) noexcept {
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+    stride_ = std::exchange(other.stride_, 0);
+    data_ = std::move(other.data_);
+    other.data_.clear();
+    view_ = std::exchange(other.view_, nullptr);
+    keeper_ = std::move(other.keeper_);
+}
+
+void Image::Show(std::shared_ptr<void> keeper, uint8_t* pixels, int width, int height,
+                 std::size_t stride) {
+    if (!pixels || width <= 0 || height <= 0) {
+        Clear();
+        return;
+    }
+    keeper_ = std::move(keeper);
+    view_ = pixels;
+    width_ = width;
+    height_ = height;
+    stride_ = stride;
+}
+
 void Image::Reset(int width, int height) {
+    view_ = nullptr;
+    keeper_.reset();
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     if (width_ == 0 || height_ == 0) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/colour_precision.h"
 #include "platform/geometry.h"
 #include "platform/image.h"
 
@@ -19,6 +20,11 @@ class ScreenPixels {
     /// failed; `out` then holds a black picture of the same size.
     virtual bool Capture(Rect rect, Image& out) = 0;
 
+    /// Like Capture, but `out` may be left showing the backend's own capture buffer instead of
+    /// a copy of it (Image::Borrowed). Those pixels stay as captured until the next capture of
+    /// this object; the caller only reads them. The default copies.
+    virtual bool CaptureInPlace(Rect rect, Image& out) { return Capture(rect, out); }
+
     /// The live colour (0x00BBGGRR) of one screen pixel, or nullopt outside the screen or on
     /// failure.
     virtual std::optional<Colour> Pixel(Point screen) = 0;
@@ -28,6 +34,10 @@ class ScreenPixels {
 
     /// Logical dots per inch of the screen (96 when the server says nothing better).
     virtual int Dpi() = 0;
+
+    /// The bits per channel the screen keeps; pictures compared with captures (the templates)
+    /// are reduced to it, so both sides of a comparison carry the same rounding.
+    virtual ColourPrecision Precision() { return {}; }
 };
 
 }  // namespace zibbo

@@ -1,5 +1,7 @@
 #include "screen/counter_reader.h"
 
+#include "platform/colour_precision.h"
+#include "platform/platform.h"
 #include "screen/game_screen.h"
 #include "vision/imaging.h"
 
@@ -61,6 +63,9 @@ int RecogniseDigit(const Image& cell, Colour colour, Colour other, int tolerance
     if (!KeyColorFilter(cell, colour, other, twoColour, tolerance)) {
         return -1;
     }
+    // The digit pictures carry the screen's rounding like every template; the two colours the
+    // filter wrote must carry it too before the pictures are compared with them.
+    ReduceImage(twoColour, Platform().Screen().Precision());
     const int saved = MatchTolerance;
     MatchTolerance = 0;
     int digit = -1;

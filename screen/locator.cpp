@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/platform.h"
@@ -14,6 +16,8 @@ namespace {
 // stands in when no bar is visible.
 constexpr int kAnchorBars[] = {998, 997, 996};
 constexpr int kAnchorKnob = 157;
+// Regions 1 to 6 cover the window once.
+constexpr int kSearchRegions = 6;
 constexpr int kAnchorTolerance = 35;
 // The browser needs the window in front for a while before it takes the zoom shortcut reliably.
 constexpr uint32_t kZoomResetDelayMs = 3000;
@@ -57,6 +61,79 @@ bool ConfirmAnchor(WindowId window, Point p) {
            CountColorPixelsInRect(window, kOrange, above, MatchTolerance) >= 10;
 }
 
+// Whether any of a grid of points over the window shows the window itself: a window entirely
+// covered by others cannot show the game.
+bool PartlyVisible(WindowId window) {
+    WindowSystem& windows = Platform().Windows();
+    const std::optional<Rect> rect = windows.OuterRect(window);
+    if (!rect) {
+        return false;
+    }
+    constexpr int kSteps = 6;
+    for (int i = 0; i < kSteps; ++i) {
+        for (int j = 0; j < kSteps; ++j) {
+            const Point p{
+                rect->left + int32_t(int64_t(rect->Width()) * (2 * j + 1) / (2 * kSteps)),
+                rect->top + int32_t(int64_t(rect->Height()) * (2 * i + 1) / (2 * kSteps))};
+            if (TopLevelAncestor(windows.WindowFromPoint(p)) == window) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool SearchedWithoutGame(WindowId window) {
+    return std::find(WindowsWithoutGame.begin(), WindowsWithoutGame.end(), window) !=
+           WindowsWithoutGame.end();
+}
+
+// The first candidate, topmost first, whose search cycle has not yet come up empty; below the
+// topmost only windows that show at least part of themselves.
+WindowId NextCandidate(const std::vector<WindowId>& candidates) {
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const WindowId w = candidates[i];
+        if (!SearchedWithoutGame(w) && (i == 0 || PartlyVisible(w))) {
+            return w;
+        }
+    }
+    return kNoWindow;
+}
+
+SearchedWindow* Remembered(WindowId window) {
+    for (SearchedWindow& s : SearchedWindows) {
+        if (s.window == window) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+// The locator turns from one window to another: the one it leaves keeps its zoom reset and its
+// place in the region cycle for when the round comes back to it.
+void SwitchWindow(WindowId from, WindowId to, uint32_t now) {
+    if (from != kNoWindow) {
+        SearchedWindow* s = Remembered(from);
+        if (!s) {
+            SearchedWindows.push_back({from});
+            s = &SearchedWindows.back();
+        }
+        s->zoomResetPending = ZoomResetPending;
+        s->seenTime = WindowSeenTime;
+        s->searchRegionIndex = SearchRegionIndex;
+    }
+    FailedSearches = 0;
+    if (const SearchedWindow* s = Remembered(to)) {
+        ZoomResetPending = s->zoomResetPending;
+        WindowSeenTime = s->seenTime;
+        SearchRegionIndex = s->searchRegionIndex;
+        return;
+    }
+    ZoomResetPending = true;
+    WindowSeenTime = now;
+    SearchRegionIndex = 0;  // a full cycle for the new window
+}
+
 void SendZoomReset() {
     Input& input = Platform().InputDevice();
     input.KeyEvent(Key::kControl, true);
@@ -81,17 +158,28 @@ bool GameScreen::FindGameWindow() {
 
     std::vector<WindowId> candidates;
     CollectCandidateWindows(candidates);
-    for (WindowId candidate : candidates) {
-        if (candidate == MainWindowHandle || candidate == desktop) {
-            continue;
-        }
-        gameWindow = candidate;
-        break;
+    std::erase_if(candidates,
+                  [desktop](WindowId w) { return w == MainWindowHandle || w == desktop; });
+    std::erase_if(WindowsWithoutGame, [&](WindowId w) {
+        return std::find(candidates.begin(), candidates.end(), w) == candidates.end();
+    });
+    const bool anchorFound = anchorX != 0 || anchorY != 0;
+    if (anchorFound &&
+        std::find(candidates.begin(), candidates.end(), PreviousWindowHandle) != candidates.end()) {
+        // The window the anchor was just found in is the one to confirm below.
+        gameWindow = PreviousWindowHandle;
+    } else {
+        gameWindow = NextCandidate(candidates);
+    }
+    if (gameWindow == kNoWindow && !candidates.empty()) {
+        // Every candidate had its search cycle: start the round again from the top.
+        WindowsWithoutGame.clear();
+        gameWindow = candidates.front();
     }
 
-    if (gameWindow != kNoWindow && (anchorX != 0 || anchorY != 0)) {
-        // The topmost window is only kept when the anchor's pixel on screen really is its own.
-        if (StickyGameWindow == kNoWindow) {
+    if (gameWindow != kNoWindow && anchorFound) {
+        // The window is only kept when the anchor's pixel on screen really is its own.
+        if (StickyGameWindow == kNoWindow && gameWindow == PreviousWindowHandle) {
             const Point screen = WindowPointToScreen(gameWindow, anchorX, anchorY);
             if (TopLevelAncestor(windows.WindowFromPoint(screen)) == gameWindow) {
                 StickyGameWindow = gameWindow;
@@ -144,8 +232,7 @@ bool GameScreen::Locate() {
     }
     if (gameWindow != PreviousWindowHandle) {
         LastLocated = false;
-        ZoomResetPending = true;
-        WindowSeenTime = now;
+        SwitchWindow(PreviousWindowHandle, gameWindow, now);
     }
     if (ZoomResetPending && windows.Foreground() == gameWindow &&
         uint32_t(now - WindowSeenTime) >= kZoomResetDelayMs) {
@@ -185,11 +272,19 @@ bool GameScreen::Locate() {
         MatchTolerance = 0;
         Point p;
         if (!FindResourceInRect(gameWindow, kAnchorKnob, p, region)) {
+            // A whole cycle of regions without the game: the next candidate has its turn.
+            if (++FailedSearches >= kSearchRegions) {
+                FailedSearches = 0;
+                WindowsWithoutGame.push_back(gameWindow);
+            }
             return notFound();
         }
         LastAnchorMatch = p;
     }
 
+    FailedSearches = 0;
+    WindowsWithoutGame.clear();
+    SearchedWindows.clear();
     anchorX = LastAnchorMatch.x;
     anchorY = LastAnchorMatch.y;
     ComputeClickPoints();

@@ -12,6 +12,9 @@ uint32_t WindowSeenTime = 0;
 int SearchRegionIndex = 0;
 Point LastAnchorMatch;
 bool AnchorInLeftThird = false;
+std::vector<SearchedWindow> SearchedWindows;
+std::vector<WindowId> WindowsWithoutGame;
+int FailedSearches = 0;
 
 namespace detail {
 bool LocateHasRun = false;
@@ -28,6 +31,9 @@ void ResetLocatorState() {
     SearchRegionIndex = 0;
     LastAnchorMatch = {};
     AnchorInLeftThird = false;
+    SearchedWindows.clear();
+    WindowsWithoutGame.clear();
+    FailedSearches = 0;
     detail::LocateHasRun = false;
 }
 

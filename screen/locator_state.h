@@ -5,6 +5,7 @@
 // screen coordinates; LastAnchorMatch is in window coordinates; times are Clock ticks (ms).
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/geometry.h"
 #include "platform/window_system.h"
@@ -29,6 +30,22 @@ extern int SearchRegionIndex;
 extern Point LastAnchorMatch;
 /// The last anchor found by the bar templates lies in the left third of the window.
 extern bool AnchorInLeftThird;
+
+/// What the locator remembers of one window it searched while looking for the game among
+/// several candidates, so that coming back to it continues where it left off.
+struct SearchedWindow {
+    WindowId window = kNoWindow;
+    bool zoomResetPending = false;
+    uint32_t seenTime = 0;
+    int searchRegionIndex = 0;
+};
+/// The candidates searched since the game was last found, with their state.
+extern std::vector<SearchedWindow> SearchedWindows;
+/// Candidates whose whole region cycle found no game since the game was last found; the
+/// locator moves on to the next candidate in stacking order.
+extern std::vector<WindowId> WindowsWithoutGame;
+/// Searches of the current window in a row that found nothing.
+extern int FailedSearches;
 
 /// Puts every value above back to its state at process start, as if no Locate had run. For tools
 /// and tests that look at several unrelated desktops in one process.

@@ -81,8 +81,18 @@ bool ClickInRect(WindowId window, Rect rect, int button, bool restoreCursor, boo
     if (restoreCursor) {
         saved = input.CursorPos();
     }
-    MoveMouseAbsolute(x + outer->left, y + outer->top);
+    const Point target{x + outer->left, y + outer->top};
+    MoveMouseAbsolute(target.x, target.y);
     clock.Sleep(delayBefore);
+    // The window may have closed, moved or been covered during the wait: a press now would go to
+    // whatever lies under the pointer, so it is only sent while the game window still shows the
+    // target pixel.
+    if (TopLevelAncestor(windows.WindowFromPoint(target)) != TopLevelAncestor(window)) {
+        if (restoreCursor) {
+            MoveMouseAbsolute(saved.x, saved.y);
+        }
+        return false;
+    }
     PressAndRelease(which);
     if (doubleClick) {
         clock.Sleep(10);
@@ -114,7 +124,12 @@ bool GameScreen::PerformMove(const std::vector<int32_t>& moves) {
             break;
         }
         const Point p = clickPoints[std::size_t(v)];
-        ClickInRect(gameWindow, {p.x - 1, p.y - 2, p.x + 1, p.y + 1}, 0, true, false, 20, 20);
+        // A click that could not land on the game window ends the move: the clicks after it
+        // assume it happened.
+        if (!ClickInRect(gameWindow, {p.x - 1, p.y - 2, p.x + 1, p.y + 1}, 0, true, false, 20,
+                         20)) {
+            break;
+        }
         if (i + 1 < moves.size()) {
             WaitWithMessages(uint32_t((settings.PlaySpeed + 5) * 100));
         }

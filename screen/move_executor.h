@@ -18,7 +18,8 @@ void SetMessagePump(MessagePump pump);
 
 /// One click at a random point of `rect`. button: 0 left, 1 right, 2 middle (left and right are
 /// exchanged when the user swapped the buttons). Delays are in milliseconds. Reports false,
-/// without any input, when the window is gone.
+/// without a button event, when the window is gone or, right before the press, another window
+/// shows the target point.
 bool ClickInRect(WindowId window, Rect rect, int button, bool restoreCursor, bool doubleClick,
                  uint32_t delayAfter, uint32_t delayBefore);
 

@@ -32,9 +32,11 @@ fi
 
 profile=$(mktemp -d /tmp/zibbo-chromium.XXXXXX)
 # These flags keep the pixels exact on a software display: no GPU compositing, sRGB output,
-# and none of the background traffic a first run would start.
+# and none of the background traffic a first run would start. --ozone-platform=x11 keeps the
+# window an X11 one (XWayland) on a Wayland desktop, where the assistant can see it.
 (
-    "$browser" --no-sandbox --test-type --disable-gpu --disable-quic --no-first-run \
+    "$browser" --ozone-platform=x11 --no-sandbox --test-type --disable-gpu --disable-quic \
+        --no-first-run \
         --disable-background-networking --disable-component-update --disable-sync \
         --force-color-profile=srgb --disable-features=Translate,MediaRouter \
         --password-store=basic --no-default-browser-check --disable-default-apps \

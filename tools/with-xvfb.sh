@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
 # Runs a command on a private X display (Xvfb with the openbox window manager)
 # and tears the display down afterwards, so tests never touch the user's display.
-# Usage: tools/with-xvfb.sh [--size WxH] [--no-wm] -- command args...
+# Usage: tools/with-xvfb.sh [--size WxH] [--depth N] [--no-wm] -- command args...
 set -euo pipefail
 
 size=1920x1080
+depth=24
 wm=1
 while (($#)); do
     case "$1" in
         --size) size=$2; shift 2 ;;
+        --depth) depth=$2; shift 2 ;;
         --no-wm) wm=0; shift ;;
         --) shift; break ;;
         *) break ;;
     esac
 done
 if (($# == 0)); then
-    echo "usage: $0 [--size WxH] [--no-wm] -- command args..." >&2
+    echo "usage: $0 [--size WxH] [--depth N] [--no-wm] -- command args..." >&2
     exit 2
 fi
 for tool in Xvfb xprop; do
@@ -37,7 +39,7 @@ cleanup() {
 trap cleanup EXIT INT TERM
 
 # -displayfd lets the server pick a free display number, so parallel tests never collide.
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$workdir/display" \
+Xvfb -displayfd 3 -screen 0 "${size}x${depth}" -nolisten tcp -noreset 3>"$workdir/display" \
     >"$workdir/xvfb.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 1 100); do

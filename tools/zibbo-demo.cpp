@@ -132,6 +132,9 @@ int Play(unsigned seed, const std::string& capturePath) {
         }
         if (!found) {
             std::cerr << "zibbo-demo: the game was not found in the browser window\n";
+            if (!opened.no_game_hint.empty()) {
+                std::cerr << "zibbo-demo: " << opened.no_game_hint << "\n";
+            }
             status = 1;
         } else {
             std::cout << "game found: anchor " << screen.anchorX << "," << screen.anchorY

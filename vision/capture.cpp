@@ -88,7 +88,15 @@ bool TakeWindowSnapshot(WindowId window) {
         ScreenSnapshot.Clear();
         return false;
     }
-    return GrabRect(Platform().Windows().DesktopWindow(), *outer, ScreenSnapshot);
+    // The snapshot is only read until the next one, so it may show the capture buffer itself.
+    const Rect rect = *outer;
+    const int64_t width = InclusiveExtent(rect.left, rect.right);
+    const int64_t height = InclusiveExtent(rect.top, rect.bottom);
+    if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX) {
+        ScreenSnapshot.Clear();
+        return false;
+    }
+    return Platform().Screen().CaptureInPlace(rect, ScreenSnapshot);
 }
 
 }  // namespace zibbo

@@ -1,5 +1,6 @@
 #include "vision/grab_buffer.h"
 #include "vision/imaging.h"
+#include "vision/keyed_template.h"
 
 namespace zibbo {
 
@@ -35,16 +36,17 @@ bool FindResourceKeyed(int resourceId, const Image& bitmap, Point& out, Colour k
                        int tolerance) {
     const Colour white = 0xFFFFFF;
     const Colour other = (keyColour & 0xFFFFFF) == white ? 0 : white;
-    Image filteredBitmap;
+    // Both kept per thread: the board reader calls this eleven times per card.
+    thread_local Image filteredBitmap;
+    thread_local Image scratch;
     if (!KeyColorFilter(bitmap, keyColour, other, filteredBitmap, tolerance)) {
         return false;
     }
-    Image filteredResource;
-    if (!KeyColorFilter(LoadTemplateBitmap(resourceId), keyColour, other, filteredResource,
-                        tolerance)) {
+    const Image* filteredResource = nullptr;
+    if (!KeyedTemplate(resourceId, keyColour, other, tolerance, filteredResource, scratch)) {
         return false;
     }
-    return FindBitmap(filteredResource, filteredBitmap, out);
+    return FindBitmap(*filteredResource, filteredBitmap, out);
 }
 
 }  // namespace zibbo

@@ -31,12 +31,17 @@ std::unique_ptr<ShmSegment> ShmSegment::Create(Display* display, std::size_t byt
     return seg;
 }
 
-ShmSegment::~ShmSegment() {
+void ShmSegment::DetachFromServer() {
     if (attached_) {
+        attached_ = false;
         XErrorTrap trap(display_);
         XShmDetach(display_, &info_);
         XSync(display_, False);
     }
+}
+
+ShmSegment::~ShmSegment() {
+    DetachFromServer();
     if (info_.shmaddr) {
         shmdt(info_.shmaddr);
     }

@@ -26,6 +26,10 @@ class ShmSegment {
     ShmSegment(const ShmSegment&) = delete;
     ShmSegment& operator=(const ShmSegment&) = delete;
 
+    /// Lets the server let go of the segment (needs the connection still open); our mapping
+    /// stays until destruction. The destructor does this itself when it was not done.
+    void DetachFromServer();
+
     XShmSegmentInfo* info() { return &info_; }
     char* data() const { return info_.shmaddr; }
     std::size_t size() const { return size_; }

@@ -54,58 +54,69 @@ const char* VisualClassName(int c) {
     return "unknown";
 }
 
-// Empty when the root visual stores pixels as 32-bit little-endian BGRX, which captures copy
-// as they stand.
+// Empty when captures of the root window can be read: a TrueColor visual whose pixels convert
+// by their channel masks (16, 24 and 30 bits).
 std::string VisualProblem(Display* d) {
     const int screen = DefaultScreen(d);
-    Visual* visual = DefaultVisual(d, screen);
+    const Visual* visual = DefaultVisual(d, screen);
     const int depth = DefaultDepth(d, screen);
-    int bits_per_pixel = 0;
-    int n = 0;
-    if (XPixmapFormatValues* formats = XListPixmapFormats(d, &n)) {
-        for (int i = 0; i < n; ++i) {
-            if (formats[i].depth == depth) {
-                bits_per_pixel = formats[i].bits_per_pixel;
-            }
-        }
-        XFree(formats);
-    }
-    const bool ok = visual->c_class == TrueColor && (depth == 24 || depth == 32) &&
-                    bits_per_pixel == 32 && visual->red_mask == 0xFF0000 &&
-                    visual->green_mask == 0x00FF00 && visual->blue_mask == 0x0000FF &&
-                    ImageByteOrder(d) == LSBFirst;
-    if (ok) {
+    const x11::PixelFormat format = x11::ScreenFormat(d, screen);
+    std::string problem = format.Problem();
+    if (visual->c_class == TrueColor && problem.empty()) {
         return {};
     }
-    return std::string("The X screen uses a ") + std::to_string(depth) + "-bit " +
-           VisualClassName(visual->c_class) + " visual (" + std::to_string(bits_per_pixel) +
-           " bits per pixel" + (ImageByteOrder(d) == LSBFirst ? "" : ", big-endian") +
-           "); only 24- or 32-bit TrueColor screens in BGRX order can be read. Run the X server "
-           "at depth 24.";
+    if (visual->c_class != TrueColor) {
+        problem = std::string("a ") + VisualClassName(visual->c_class) + " visual";
+    }
+    return "The X screen runs at depth " + std::to_string(depth) + " with " + problem +
+           "; only TrueColor screens of 15 to 32 bits can be read. Run the X server at depth 24.";
 }
 
 }  // namespace
 
+X11SessionCheck CheckX11Session(const char* session_type, const char* wayland_display,
+                                const char* display) {
+    X11SessionCheck check;
+    check.wayland = (session_type && std::strcmp(session_type, "wayland") == 0) ||
+                    (wayland_display && *wayland_display);
+    const bool has_display = display && *display;
+    if (check.wayland && !has_display) {
+        check.error =
+            "This is a Wayland session without an X display (DISPLAY is not set). Reading and "
+            "clicking the browser needs X11: enable XWayland in the desktop's settings, or log "
+            "out and choose an X11 (Xorg) session at the login screen, then start again.";
+        return check;
+    }
+    if (!has_display) {
+        check.error =
+            "No X display: DISPLAY is not set. Start the program from a desktop running "
+            "an X11 session.";
+        return check;
+    }
+    if (check.wayland) {
+        check.no_game_hint =
+            "This is a Wayland session: only browsers running under XWayland can be seen and "
+            "clicked. Start Chromium with --ozone-platform=x11 (Google Chrome likewise), or "
+            "Firefox with MOZ_ENABLE_WAYLAND=0, then open the game again.";
+    }
+    return check;
+}
+
+X11SessionCheck CheckX11Session() {
+    return CheckX11Session(std::getenv("XDG_SESSION_TYPE"), std::getenv("WAYLAND_DISPLAY"),
+                           std::getenv("DISPLAY"));
+}
+
 std::string X11SessionProblem() {
-    const char* session = std::getenv("XDG_SESSION_TYPE");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((session && std::strcmp(session, "wayland") == 0) || (wayland && *wayland)) {
-        return "This is a Wayland session. Reading and clicking other programs' windows needs an "
-               "X11 session: log out and choose an X11 (Xorg) session at the login screen, then "
-               "start again.";
-    }
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        return "No X display: DISPLAY is not set. Start the program from a desktop running an "
-               "X11 session.";
-    }
-    return {};
+    return CheckX11Session().error;
 }
 
 X11OpenResult OpenX11Backend(const X11Options& options) {
     X11OpenResult result;
     if (options.display_name.empty()) {
-        result.error = X11SessionProblem();
+        X11SessionCheck session = CheckX11Session();
+        result.error = std::move(session.error);
+        result.no_game_hint = std::move(session.no_game_hint);
         if (!result.error.empty()) {
             return result;
         }

@@ -12,15 +12,56 @@
 
 namespace zibbo::x11 {
 
-void CopyRows(const XImage& image, int width, int height, Image& out, int dx, int dy) {
-    for (int row = 0; row < height; ++row) {
-        const char* src = image.data + std::size_t(row) * std::size_t(image.bytes_per_line);
-        std::memcpy(out.Row(dy + row) + std::size_t(dx) * Image::kBytesPerPixel, src,
-                    std::size_t(width) * Image::kBytesPerPixel);
-    }
+PixelFormat FormatOf(const XImage& image) {
+    PixelFormat f;
+    f.bits_per_pixel = image.bits_per_pixel;
+    // Masks wider than 32 bits cannot describe a pixel of at most 32 bits; zero makes Problem()
+    // refuse them.
+    auto mask = [](unsigned long m) { return m > 0xFFFFFFFFul ? 0u : uint32_t(m); };
+    f.red_mask = mask(image.red_mask);
+    f.green_mask = mask(image.green_mask);
+    f.blue_mask = mask(image.blue_mask);
+    f.msb_first = image.byte_order == MSBFirst;
+    return f;
 }
 
-X11ScreenPixels::X11ScreenPixels(const XConnection& x, bool use_shm) : x_(x), use_shm_(use_shm) {
+bool CopyRows(const XImage& image, int width, int height, Image& out, int dx, int dy) {
+    // The image's own description decides, whatever the visual promised: a row copied with the
+    // wrong pixel size would read past the end of the image.
+    const PixelFormat format = FormatOf(image);
+    if (!image.data || image.width < width || image.height < height || !format.Problem().empty() ||
+        image.bytes_per_line < 0 || std::size_t(image.bytes_per_line) < format.RowBytes(width)) {
+        return false;
+    }
+    ConvertRows(reinterpret_cast<const uint8_t*>(image.data), std::size_t(image.bytes_per_line),
+                format, width, height, out, dx, dy);
+    return true;
+}
+
+PixelFormat ScreenFormat(Display* d, int screen) {
+    PixelFormat f;
+    const Visual* visual = DefaultVisual(d, screen);
+    const int depth = DefaultDepth(d, screen);
+    f.bits_per_pixel = 0;
+    int n = 0;
+    if (XPixmapFormatValues* formats = XListPixmapFormats(d, &n)) {
+        for (int i = 0; i < n; ++i) {
+            if (formats[i].depth == depth) {
+                f.bits_per_pixel = formats[i].bits_per_pixel;
+            }
+        }
+        XFree(formats);
+    }
+    auto mask = [](unsigned long m) { return m > 0xFFFFFFFFul ? 0u : uint32_t(m); };
+    f.red_mask = mask(visual->red_mask);
+    f.green_mask = mask(visual->green_mask);
+    f.blue_mask = mask(visual->blue_mask);
+    f.msb_first = ImageByteOrder(d) == MSBFirst;
+    return f;
+}
+
+X11ScreenPixels::X11ScreenPixels(const XConnection& x, bool use_shm)
+    : x_(x), format_(ScreenFormat(x.display(), x.screen())), use_shm_(use_shm) {
     if (use_shm_ && !XShmQueryExtension(x_.display())) {
         GiveUpShm("the X server has no MIT-SHM extension");
     }
@@ -33,10 +74,25 @@ void X11ScreenPixels::CheckShm() {
     }
 }
 
+X11ScreenPixels::~X11ScreenPixels() {
+    // A frame shown elsewhere may outlive this object; the server lets go of it now, while the
+    // connection is open, and the memory goes when the last image showing it does.
+    copy_shm_.Release();
+    view_shm_.Release();
+}
+
+void X11ScreenPixels::ShmBuffer::Release() {
+    image.reset();
+    if (segment) {
+        segment->DetachFromServer();
+    }
+    segment.reset();
+}
+
 void X11ScreenPixels::GiveUpShm(const std::string& why) {
     use_shm_ = false;
-    shm_image_.reset();
-    segment_.reset();
+    copy_shm_.Release();
+    view_shm_.Release();
     shm_notice_ = "Screen capture is slower: " + why + ", so pixels are read with XGetImage.";
 }
 
@@ -106,40 +162,75 @@ bool X11ScreenPixels::Grab(int x, int y, int width, int height, Image& out, int 
     return GrabPlain(x, y, width, height, out, dx, dy);
 }
 
-bool X11ScreenPixels::GrabShm(int x, int y, int width, int height, Image& out, int dx, int dy) {
+bool X11ScreenPixels::PrepareShm(ShmBuffer& buffer, int width, int height) {
     Display* d = x_.display();
-    if (!shm_image_ || shm_image_->width != width || shm_image_->height != height) {
-        shm_image_.reset();
-        Visual* visual = DefaultVisual(d, x_.screen());
-        const unsigned depth = unsigned(DefaultDepth(d, x_.screen()));
-        // A header first to learn the row size the server will use, then a segment that fits.
-        XShmSegmentInfo probe{};
-        BorrowedXImagePtr header(XShmCreateImage(d, visual, depth, ZPixmap, nullptr, &probe,
-                                                 unsigned(width), unsigned(height)));
-        if (!header) {
-            return false;
-        }
-        const std::size_t need = std::size_t(header->bytes_per_line) * std::size_t(height);
-        header.reset();
-        if (!segment_ || segment_->size() < need) {
-            segment_.reset();
-            segment_ = ShmSegment::Create(d, need);
-            if (!segment_) {
-                GiveUpShm("the X server could not share memory with this program");
-                return false;
-            }
-        }
-        shm_image_.reset(XShmCreateImage(d, visual, depth, ZPixmap, segment_->data(),
-                                         segment_->info(), unsigned(width), unsigned(height)));
-        if (!shm_image_) {
-            return false;
-        }
+    // A frame someone still shows stays as it is: the next capture goes to a fresh segment.
+    if (buffer.segment && buffer.segment.use_count() > 1) {
+        buffer.Release();
     }
-    XErrorTrap trap(d);
-    if (!XShmGetImage(d, x_.root(), shm_image_.get(), x, y, AllPlanes) || trap.FailedSoFar()) {
+    if (buffer.image && buffer.image->width == width && buffer.image->height == height) {
+        return true;
+    }
+    buffer.image.reset();
+    Visual* visual = DefaultVisual(d, x_.screen());
+    const unsigned depth = unsigned(DefaultDepth(d, x_.screen()));
+    // A header first to learn the row size the server will use, then a segment that fits.
+    XShmSegmentInfo probe{};
+    BorrowedXImagePtr header(XShmCreateImage(d, visual, depth, ZPixmap, nullptr, &probe,
+                                             unsigned(width), unsigned(height)));
+    if (!header) {
         return false;
     }
-    CopyRows(*shm_image_, width, height, out, dx, dy);
+    const std::size_t need = std::size_t(header->bytes_per_line) * std::size_t(height);
+    header.reset();
+    if (!buffer.segment || buffer.segment->size() < need) {
+        buffer.Release();
+        buffer.segment = ShmSegment::Create(d, need);
+        if (!buffer.segment) {
+            GiveUpShm("the X server could not share memory with this program");
+            return false;
+        }
+    }
+    buffer.image.reset(XShmCreateImage(d, visual, depth, ZPixmap, buffer.segment->data(),
+                                       buffer.segment->info(), unsigned(width), unsigned(height)));
+    return buffer.image != nullptr;
+}
+
+bool X11ScreenPixels::GetShm(ShmBuffer& buffer, int x, int y) {
+    Display* d = x_.display();
+    XErrorTrap trap(d);
+    if (!XShmGetImage(d, x_.root(), buffer.image.get(), x, y, AllPlanes) || trap.FailedSoFar()) {
+        return false;
+    }
+    return buffer.image->bytes_per_line > 0 &&
+           std::size_t(buffer.image->bytes_per_line) * std::size_t(buffer.image->height) <=
+               buffer.segment->size();
+}
+
+bool X11ScreenPixels::GrabShm(int x, int y, int width, int height, Image& out, int dx, int dy) {
+    return PrepareShm(copy_shm_, width, height) && GetShm(copy_shm_, x, y) &&
+           CopyRows(*copy_shm_.image, width, height, out, dx, dy);
+}
+
+bool X11ScreenPixels::CaptureInPlace(Rect rect, Image& out) {
+    const int64_t width = int64_t(rect.right) - rect.left + 1;
+    const int64_t height = int64_t(rect.bottom) - rect.top + 1;
+    const Size screen = ScreenSize();
+    // Only a rectangle wholly on the screen, captured in the Image's own layout, can be shown
+    // where the server wrote it; anything else is copied.
+    const bool shown = use_shm_ && format_.IsNative() && rect.left >= 0 && rect.top >= 0 &&
+                       width > 0 && height > 0 && rect.left + width <= screen.width &&
+                       rect.top + height <= screen.height;
+    if (!shown) {
+        return Capture(rect, out);
+    }
+    out.Clear();  // lets go of the previous frame if it showed it
+    if (!PrepareShm(view_shm_, int(width), int(height)) ||
+        !GetShm(view_shm_, rect.left, rect.top) || !FormatOf(*view_shm_.image).IsNative()) {
+        return Capture(rect, out);
+    }
+    out.Show(view_shm_.segment, reinterpret_cast<uint8_t*>(view_shm_.segment->data()), int(width),
+             int(height), std::size_t(view_shm_.image->bytes_per_line));
     return true;
 }
 
@@ -147,11 +238,10 @@ bool X11ScreenPixels::GrabPlain(int x, int y, int width, int height, Image& out,
     XErrorTrap trap(x_.display());
     XImagePtr image(XGetImage(x_.display(), x_.root(), x, y, unsigned(width), unsigned(height),
                               AllPlanes, ZPixmap));
-    if (!image || trap.FailedSoFar() || image->bits_per_pixel != 32) {
+    if (!image || trap.FailedSoFar()) {
         return false;
     }
-    CopyRows(*image, width, height, out, dx, dy);
-    return true;
+    return CopyRows(*image, width, height, out, dx, dy);
 }
 
 std::optional<Colour> X11ScreenPixels::Pixel(Point p) {
@@ -161,11 +251,15 @@ std::optional<Colour> X11ScreenPixels::Pixel(Point p) {
     }
     XErrorTrap trap(x_.display());
     XImagePtr image(XGetImage(x_.display(), x_.root(), p.x, p.y, 1, 1, AllPlanes, ZPixmap));
-    if (!image || trap.FailedSoFar() || image->bits_per_pixel != 32) {
+    Image one(1, 1);
+    if (!image || trap.FailedSoFar() || !CopyRows(*image, 1, 1, one, 0, 0)) {
         return std::nullopt;
     }
-    const auto* px = reinterpret_cast<const uint8_t*>(image->data);
-    return MakeColour(px[2], px[1], px[0]);
+    return one.At(0, 0);
+}
+
+ColourPrecision X11ScreenPixels::Precision() {
+    return format_.Precision();
 }
 
 }  // namespace zibbo::x11

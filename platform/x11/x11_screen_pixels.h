@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/screen_pixels.h"
+#include "platform/x11/pixel_format.h"
 #include "platform/x11/shm_segment.h"
 #include "platform/x11/x_connection.h"
 #include "platform/x11/x_resources.h"
@@ -16,16 +17,24 @@ namespace zibbo::x11 {
 /// as this object and grows only when a larger capture needs it; without MIT-SHM (or when the
 /// server cannot attach the segment) they fall back to plain XGetImage.
 ///
-/// The root visual must be TrueColor in BGRX byte order (checked by the backend factory), so a
-/// captured row is copied as it stands.
+/// The root visual must be TrueColor (checked by the backend factory); captures in its 32-bit
+/// BGRX layout are copied as they stand, others (16- and 30-bit screens) converted by the
+/// channel masks.
 class X11ScreenPixels final : public ScreenPixels {
   public:
     X11ScreenPixels(const XConnection& x, bool use_shm);
+    ~X11ScreenPixels() override;
+    X11ScreenPixels(const X11ScreenPixels&) = delete;
+    X11ScreenPixels& operator=(const X11ScreenPixels&) = delete;
 
     bool Capture(Rect rect, Image& out) override;
+    /// Shows the shared-memory segment itself: one XShmGetImage and no copy. The segment is
+    /// left alone while an image shows it; a capture meanwhile goes to a fresh one.
+    bool CaptureInPlace(Rect rect, Image& out) override;
     std::optional<Colour> Pixel(Point screen) override;
     Size ScreenSize() override;
     int Dpi() override;
+    ColourPrecision Precision() override;
 
     /// Tries one shared-memory capture and gives shared memory up if it fails, so that
     /// UsingShm() tells the truth before the first real capture.
@@ -36,6 +45,17 @@ class X11ScreenPixels final : public ScreenPixels {
     const std::string& ShmNotice() const { return shm_notice_; }
 
   private:
+    /// A shared-memory segment and the image header over it for the last capture size.
+    struct ShmBuffer {
+        std::shared_ptr<ShmSegment> segment;
+        BorrowedXImagePtr image;
+        void Release();
+    };
+
+    /// Makes `buffer` ready for a capture of width x height; false when it cannot be.
+    bool PrepareShm(ShmBuffer& buffer, int width, int height);
+    /// XShmGetImage of the prepared size at (x, y) on the screen into `buffer`.
+    bool GetShm(ShmBuffer& buffer, int x, int y);
     /// Reads the on-screen rectangle (x, y, width, height) into `out` at (dx, dy).
     bool Grab(int x, int y, int width, int height, Image& out, int dx, int dy);
     bool GrabShm(int x, int y, int width, int height, Image& out, int dx, int dy);
@@ -43,13 +63,21 @@ class X11ScreenPixels final : public ScreenPixels {
     void GiveUpShm(const std::string& why);
 
     const XConnection& x_;
+    PixelFormat format_;  // of the root visual, as the server lays it out in images
     bool use_shm_;
     std::string shm_notice_;
-    std::unique_ptr<ShmSegment> segment_;
-    BorrowedXImagePtr shm_image_;  // header over segment_, for the last capture size
+    ShmBuffer copy_shm_;  // for captures that are copied out
+    ShmBuffer view_shm_;  // for captures shown in place
 };
 
-/// Copies `height` rows of `width` pixels of an XImage in BGRX layout into `out` at (dx, dy).
-void CopyRows(const XImage& image, int width, int height, Image& out, int dx, int dy);
+/// The pixel layout of the screen's root visual in images the server returns.
+PixelFormat ScreenFormat(Display* display, int screen);
+
+/// The pixel layout an XImage describes.
+PixelFormat FormatOf(const XImage& image);
+
+/// Converts `height` rows of `width` pixels of an XImage into `out` at (dx, dy). False, copying
+/// nothing, when the image is smaller than that or its pixel format cannot be read.
+bool CopyRows(const XImage& image, int width, int height, Image& out, int dx, int dy);
 
 }  // namespace zibbo::x11

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "platform/x11/display_lost.h"
 #include "platform/x11/x_error_trap.h"
 
 namespace zibbo::x11 {
@@ -11,6 +12,7 @@ XConnection::XConnection(DisplayPtr display)
       screen_(DefaultScreen(display_.get())),
       root_(RootWindow(display_.get(), screen_)) {
     RegisterDisplayForErrors(display_.get());
+    EndProcessWhenDisplayIsLost(display_.get());
     const char* names[] = {
         "_NET_CLIENT_LIST_STACKING",
         "_NET_CLIENT_LIST",

@@ -13,10 +13,13 @@ struct Registered {
     bool any;
 };
 
-// The backend lives on the user-interface thread; registration and errors happen there.
+// The backend lives on the user-interface thread; registration and errors happen there. The
+// registry is never destroyed: a connection held by an object with static storage (a test
+// environment, a process-wide backend) closes during exit, after any function-local static
+// would already be gone.
 std::vector<Registered>& Displays() {
-    static std::vector<Registered> displays;
-    return displays;
+    static auto* displays = new std::vector<Registered>;
+    return *displays;
 }
 
 XErrorHandler previous_handler = nullptr;

@@ -30,6 +30,7 @@
 #include "screen/play_flags.h"
 #include "screen/window_finder.h"
 #include "settings/program_settings.h"
+#include "tests/x11/test_desktop.h"  // last: Xlib's macros
 
 namespace zibbo {
 namespace {
@@ -171,6 +172,40 @@ TEST_F(PlayLoopTest, FindsTheGameColdAfterMovingAndAfterResizing) {
     ResetLocatorState();
     GameScreen again;
     ASSERT_TRUE(Find(again));
+}
+
+// A terminal over the browser's bottom-right corner, away from the game: it is the topmost
+// candidate, shows no game, and the browser below is found after the terminal's search cycle.
+TEST_F(PlayLoopTest, FindsTheGameBelowAWindowOverTheBrowsersCorner) {
+    const Rect browser = *Platform().Windows().OuterRect(table->window);
+    testing::TestDesktop desk;
+    ASSERT_NE(desk.display(), nullptr);
+    const Window terminal = desk.Create({.title = "user@host: ~",
+                                         .instance = "xterm",
+                                         .class_name = "XTerm",
+                                         .x = browser.right - 350,
+                                         .y = browser.bottom - 400,
+                                         .width = 650,
+                                         .height = 450});
+    desk.Activate(terminal);
+    ASSERT_EQ(Platform().Windows().TopLevelWindows().front(), WindowId(terminal));
+
+    GameScreen screen;
+    bool found = false;
+    int calls = 0;
+    while (calls < 14 && !found) {
+        found = screen.Locate();
+        ++calls;
+    }
+    ASSERT_TRUE(found) << "not found in " << calls << " calls";
+    EXPECT_GT(calls, 6);  // the terminal had its cycle first
+    EXPECT_EQ(screen.gameWindow, table->window);
+    EXPECT_EQ(screen.ReadBoard(), Field(table->Title(), "board"));
+    ASSERT_TRUE(screen.FindGameWindow());
+    EXPECT_EQ(StickyGameWindow, table->window);
+
+    desk.Destroy(terminal);
+    Shell("xdotool windowactivate --sync " + table->Id() + " >/dev/null 2>&1");
 }
 
 TEST_F(PlayLoopTest, ResetsA125PercentZoomAfterThreeSecondsInFront) {
@@ -330,6 +365,46 @@ TEST_F(PlayLoopTest, ReadsEveryScreenOfTheTable) {
         EXPECT_EQ(board, Field(title, "board")) << query;
         EXPECT_EQ(screen.ReadTokens(), Number(title, "readtokens")) << query;
         EXPECT_EQ(screen.ReadBest(), Number(title, "readbest")) << query;
+    }
+}
+
+// A short window (about 500 pixels of page): the page's help line stays clear of the game, so
+// the end screen's digits and the marker spot read as in a tall window.
+TEST_F(PlayLoopTest, AShortWindowKeepsTheHelpLineOffTheGame) {
+    const Rect before = *Platform().Windows().OuterRect(table->window);
+    const std::string page = std::string("file://") + ZIBBO_SOURCE_DIR + "/practice/index.html?";
+    for (const char* query : {"seed=6&screen=end&tok=345&best=134", "seed=6&screen=out"}) {
+        std::string fields = std::string(" ") + query;
+        std::replace(fields.begin(), fields.end(), '&', ' ');
+        std::string title;
+        for (int attempt = 0; attempt < 2 && Field(title, "seed") != "6"; ++attempt) {
+            Shell("xdotool windowactivate --sync " + table->Id() + " key ctrl+l type --delay 2 '" +
+                  page + query + "'");
+            Shell("xdotool key Return");
+            for (int i = 0; i < 150; ++i) {
+                title = table->Title();
+                if (Field(title, "screen") == Field(fields, "screen") &&
+                    Field(title, "seed") == "6") {
+                    break;
+                }
+                SleepMs(100);
+            }
+        }
+        ASSERT_EQ(Field(title, "seed"), "6") << query << ": " << title;
+        for (int height : {585, 615}) {
+            SCOPED_TRACE(std::string(query) + " in a window " + std::to_string(height) + " high");
+            Shell("xdotool windowsize " + table->Id() + " 1600 " + std::to_string(height));
+            WaitForRect([&](const Rect& r) { return r.Height() == height; });
+            ResetLocatorState();
+            GameScreen screen;
+            ASSERT_TRUE(Find(screen) || Find(screen));
+            EXPECT_EQ(screen.ReadBoard(), Field(title, "board"));
+            EXPECT_EQ(screen.ReadTokens(), Number(title, "readtokens"));
+            EXPECT_EQ(screen.ReadBest(), Number(title, "readbest"));
+        }
+        Shell("xdotool windowsize " + table->Id() + " " + std::to_string(before.Width()) + " " +
+              std::to_string(before.Height()));
+        WaitForRect([&](const Rect& r) { return r.Height() == before.Height(); });
     }
 }
 

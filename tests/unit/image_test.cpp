@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace zibbo {
 namespace {
 
@@ -13,6 +16,32 @@ TEST(ImageTest, ColoursRoundTripInBgrxOrder) {
     const uint8_t* p = img.Row(1) + 2 * Image::kBytesPerPixel;
     EXPECT_EQ(p[0], 90);   // blue first
     EXPECT_EQ(p[2], 250);  // red third
+}
+
+TEST(ImageTest, ShownPixelsAreKeptAliveAndCopiesOwnTheirs) {
+    auto memory = std::make_shared<std::vector<uint8_t>>(3 * 16, 0);  // 3 rows, stride 16
+    std::weak_ptr<std::vector<uint8_t>> watch = memory;
+    Image shown;
+    shown.Show(memory, memory->data(), 3, 3, 16);
+    memory.reset();
+    ASSERT_TRUE(shown.Borrowed());
+    shown.Set(2, 2, MakeColour(9, 8, 7));
+    EXPECT_EQ((*watch.lock())[2 * 16 + 2 * 4 + 2], 9);  // red, in the shown memory
+
+    Image copy = shown;
+    EXPECT_FALSE(copy.Borrowed());
+    EXPECT_EQ(copy, shown);
+    copy.Set(0, 0, 0xFFFFFF);
+    EXPECT_EQ(shown.At(0, 0), 0u);
+
+    Image moved = std::move(shown);
+    EXPECT_TRUE(moved.Borrowed());
+    EXPECT_TRUE(shown.Empty());
+    EXPECT_FALSE(shown.Borrowed());
+    EXPECT_EQ(moved.At(2, 2), MakeColour(9, 8, 7));
+    moved.Reset(2, 2, 0);  // back to its own storage: the shown memory is let go
+    EXPECT_FALSE(moved.Borrowed());
+    EXPECT_TRUE(watch.expired());
 }
 
 TEST(ImageTest, NonPositiveSizeIsEmpty) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/fake/fake_desktop.h"
@@ -164,6 +165,61 @@ TEST_F(ExecutorTest, WindowClosedDuringAMoveGetsNoMoreInput) {
     EXPECT_TRUE(screen.PerformMove({0, 3, 6}));
     EXPECT_EQ(Of(Kind::kButtonDown).size(), 1u);
     EXPECT_FALSE(ClickInRect(game, {0, 0, 2, 2}, 0, true, false, 20, 20));
+}
+
+// Between moving the pointer and pressing, the desktop changes under the target point: the press
+// must not go out, the user's pointer comes back, and the rest of the move is dropped.
+TEST_F(ExecutorTest, NoPressWhenTheGameNoLongerShowsTheTargetPoint) {
+    struct Case {
+        const char* what;
+        std::function<void(FakeDesktop&, WindowId game)> change;
+    };
+    const Case cases[] = {
+        {"closed, another window beneath",
+         [](FakeDesktop& d, WindowId g) {
+             d.Lower(d.AddWindow("editor", "Gedit", {0, 0, 1920, 1080}));
+             d.Destroy(g);
+         }},
+        {"covered by a new window",
+         [](FakeDesktop& d, WindowId) {
+             d.AddWindow("terminal", "XTerm", {0, 0, 1920, 1080});
+         }},
+        {"moved away",
+         [](FakeDesktop& d, WindowId g) {
+             d.SetOuterRect(g, {1200, 50, 1900, 850});
+         }},
+        {"hidden", [](FakeDesktop& d, WindowId g) { d.SetVisible(g, false); }},
+    };
+    for (const Case& c : cases) {
+        FakeDesktop d{{1920, 1080}};
+        InstallBackend(&d);
+        const WindowId g = d.AddWindow("game", "Chromium", {100, 50, 1100, 850});
+        GameScreen s;
+        s.gameWindow = g;
+        s.anchorX = 700;
+        s.anchorY = 100;
+        s.ComputeClickPoints();
+        d.SetCursorPos(kUserCursor);
+        bool changed = false;
+        d.OnSleep([&](FakeDesktop& fd) {
+            // The first wait of the move is the settle time right after the pointer moved.
+            if (!changed && !fd.Events().empty() && fd.Events().back().kind == Kind::kMove) {
+                changed = true;
+                c.change(fd, g);
+            }
+        });
+        EXPECT_TRUE(s.PerformMove({0, 3, 6})) << c.what;
+        EXPECT_TRUE(changed) << c.what;
+        std::vector<FakeEvent> moves;
+        for (const FakeEvent& e : d.Events()) {
+            EXPECT_EQ(e.kind, Kind::kMove) << c.what << ": " << Describe(e);
+            moves.push_back(e);
+        }
+        ASSERT_EQ(moves.size(), 2u) << c.what;  // to the target and straight back, nothing more
+        EXPECT_EQ(moves[1].cursor, kUserCursor) << c.what;
+        d.OnSleep({});
+        InstallBackend(&desk);
+    }
 }
 
 TEST_F(ExecutorTest, WaitsAcrossTheTickCounterWrap) {

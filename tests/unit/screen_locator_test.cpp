@@ -304,6 +304,76 @@ TEST_F(LocatorTest, HeldButtonFreezesTheLocator) {
     EXPECT_FALSE(screen.Locate());
 }
 
+// A terminal over the browser's corner, not over the game: after the terminal's search cycle
+// the browser below has its turn, from the first region on.
+TEST_F(LocatorTest, AWindowOnTopWithoutTheGameHandsOnToTheNextCandidate) {
+    const WindowId browser = desk.AddWindow("game", "Chromium", {0, 0, 1600, 1000});
+    PaintAnchor(desk, browser, 1200, 800);  // region 4 of the browser
+    const WindowId terminal = desk.AddWindow("~ - bash", "XTerm", {-100, -50, 500, 450});
+    MainWindowHandle = desk.AddWindow("Blorp Zibbo", "blorp-zibbo", {1300, 0, 1900, 500});
+    GameScreen screen;
+    std::vector<WindowId> searched;
+    std::vector<int> regions;
+    bool found = false;
+    for (int call = 0; call < 12 && !found; ++call) {
+        found = screen.Locate();
+        searched.push_back(screen.gameWindow == kNoWindow ? PreviousWindowHandle
+                                                          : screen.gameWindow);
+        regions.push_back(SearchRegionIndex);
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(searched, (std::vector<WindowId>{terminal, terminal, terminal, terminal, terminal,
+                                               terminal, browser, browser, browser, browser}));
+    EXPECT_EQ(regions, (std::vector<int>{1, 2, 3, 4, 5, 6, 1, 2, 3, 4}));
+    EXPECT_EQ(screen.anchorX, 1200);
+    ASSERT_TRUE(screen.FindGameWindow());
+    EXPECT_EQ(StickyGameWindow, browser);
+    EXPECT_TRUE(screen.Locate());
+    EXPECT_EQ(screen.gameWindow, browser);
+}
+
+TEST_F(LocatorTest, CoveredCandidatesAreSkippedAndTheRoundStartsAgain) {
+    const WindowId hidden = desk.AddWindow("game", "Chromium", {100, 100, 900, 700});
+    PaintAnchor(desk, hidden, 300, 570);
+    const WindowId top = desk.AddWindow("editor", "Gedit", {0, 0, 1000, 800});
+    GameScreen screen;
+    for (int call = 0; call < 13; ++call) {
+        EXPECT_FALSE(screen.Locate()) << call;
+        EXPECT_EQ(PreviousWindowHandle, top) << call;
+    }
+    // Uncovered a little: its turn comes after the top window's cycle.
+    desk.SetOuterRect(top, {0, 0, 1000, 650});
+    EXPECT_GT(LocateWithin(screen, 13), 0);
+    EXPECT_EQ(screen.gameWindow, hidden);
+    EXPECT_EQ(screen.anchorY, 570);
+}
+
+// Going round the candidates, each keeps its zoom-reset timing and its place in the cycle.
+TEST_F(LocatorTest, EachCandidateKeepsItsZoomTimingDuringTheRound) {
+    const WindowId lower = desk.AddWindow("other", "firefox", {0, 0, 1000, 800});
+    const WindowId upper = desk.AddWindow("browser", "Chromium", {300, 200, 1300, 1000});
+    desk.SetForeground(upper);
+    GameScreen screen;
+    auto keyEvents = [&] {
+        int n = 0;
+        for (const FakeEvent& e : desk.Events()) {
+            n += e.IsKey();
+        }
+        return n;
+    };
+    for (int call = 0; call < 12; ++call) {  // the upper's cycle, then the lower's
+        desk.SetTickCount(uint32_t(call * 200));
+        screen.Locate();
+        EXPECT_EQ(PreviousWindowHandle, call < 6 ? upper : lower) << call;
+    }
+    EXPECT_EQ(keyEvents(), 0);
+    desk.SetTickCount(3000);  // 3 s after the upper was first seen, and back to it
+    screen.Locate();
+    EXPECT_EQ(PreviousWindowHandle, upper);
+    EXPECT_EQ(keyEvents(), 4);
+    EXPECT_EQ(SearchRegionIndex, 1);
+}
+
 TEST_F(LocatorTest, VanishedWindowIsNotFound) {
     const WindowId game = desk.AddWindow("game", "Chromium", {0, 0, 1000, 800});
     PaintAnchor(desk, game, 300, 100);

@@ -263,11 +263,30 @@ class TestDesktop {
         return {x, y};
     }
 
-  private:
-    static unsigned long Pixel(Colour c) {
-        return (unsigned long)(RedOf(c)) << 16 | (unsigned long)(GreenOf(c)) << 8 | BlueOf(c);
+    /// The pixel value that shows colour `c` on this screen's visual, as a program drawing on it
+    /// computes it: each 8-bit channel cut to the bits its mask holds (or widened to them by
+    /// repeating its top bits).
+    unsigned long Pixel(Colour c) const {
+        const Visual* v = DefaultVisual(d_, DefaultScreen(d_));
+        auto channel = [](uint8_t value, unsigned long mask) {
+            int shift = 0;
+            while (mask && !(mask >> shift & 1)) {
+                ++shift;
+            }
+            int bits = 0;
+            while (mask >> (shift + bits) & 1) {
+                ++bits;
+            }
+            unsigned long out = bits >= 8 ? (unsigned long)(value) << (bits - 8) |
+                                                (unsigned long)(value) >> (16 - bits)
+                                          : (unsigned long)(value) >> (8 - bits);
+            return (out << shift) & mask;
+        };
+        return channel(RedOf(c), v->red_mask) | channel(GreenOf(c), v->green_mask) |
+               channel(BlueOf(c), v->blue_mask);
     }
 
+  private:
     void SetPattern(Window w, int width, int height) {
         const int screen = DefaultScreen(d_);
         Pixmap pm = XCreatePixmap(d_, w, unsigned(width), unsigned(height),

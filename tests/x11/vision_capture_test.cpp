@@ -4,8 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "platform/colour_precision.h"
 #include "platform/x11/x11_backend.h"
+#include "screen/game_screen.h"
+#include "screen/locator_state.h"
 #include "tests/x11/test_desktop.h"
+#include "vision/image_file.h"
 #include "vision/imaging.h"
 
 namespace zibbo {
@@ -31,9 +39,7 @@ void ShowPicture(TestDesktop& desk, Window parent, int x, int y, const Image& pi
     for (int py = 0; py < picture.Height(); ++py) {
         for (int px = 0; px < picture.Width(); ++px) {
             const Colour c = picture.At(px, py);
-            XPutPixel(
-                image, px, py,
-                (unsigned long)(RedOf(c)) << 16 | (unsigned long)(GreenOf(c)) << 8 | BlueOf(c));
+            XPutPixel(image, px, py, desk.Pixel(c));
         }
     }
     GC gc = XCreateGC(d, pixmap, 0, nullptr);
@@ -92,6 +98,9 @@ TEST_F(VisionCaptureTest, FindsTemplatesInASnapshotOfAKnownWindow) {
             piece.Set(x, y, PatternColour(40 + x, 70 + y));
         }
     }
+    // Any picture compared with captures carries the screen's rounding, as the templates do.
+    const ColourPrecision precision = Platform().Screen().Precision();
+    ReduceImage(piece, precision);
     Point at;
     ASSERT_TRUE(FindTemplateInRect(WindowId(w), piece, at, Rect{0, 0, 200, 150}));
     EXPECT_EQ(at, (Point{fx + 40 + 4, fy + 70 + 3}));
@@ -101,7 +110,7 @@ TEST_F(VisionCaptureTest, FindsTemplatesInASnapshotOfAKnownWindow) {
     const Rect quarter{outer->Width() / 2, outer->Height() / 2, outer->Width(), outer->Height()};
     ASSERT_TRUE(FindResourceInRect(WindowId(w), 998, at, quarter));
     EXPECT_EQ(at, (Point{fx + 250 + 3, fy + 180 + 11}));
-    EXPECT_EQ(CountColorPixelsInRect(WindowId(w), MakeColour(238, 145, 12),
+    EXPECT_EQ(CountColorPixelsInRect(WindowId(w), ReduceColour(MakeColour(238, 145, 12), precision),
                                      Rect{at.x - 3, at.y - 11, at.x + 3, at.y + 11}, 0),
               2 * 23);
 
@@ -109,6 +118,45 @@ TEST_F(VisionCaptureTest, FindsTemplatesInASnapshotOfAKnownWindow) {
     ASSERT_TRUE(FindResourceInRect(Platform().Windows().DesktopWindow(), 998, at,
                                    Rect{client.x, client.y, client.x + 399, client.y + 299}));
     EXPECT_EQ(at, (Point{client.x + 253, client.y + 191}));
+}
+
+// The whole reading path on this screen's depth: a window painted from captures of the practice
+// table is found, and its board, tokens and best score read as on a 24-bit screen.
+TEST_F(VisionCaptureTest, ReadsTheGameFromAPaintedFixture) {
+    const char* fixtures[] = {"practice-play-hand3", "practice-end-345-134",
+                              "practice-pick-partial"};
+    for (const char* name : fixtures) {
+        SCOPED_TRACE(name);
+        const std::string base = std::string(ZIBBO_SOURCE_DIR) + "/tests/fixtures/" + name;
+        Image picture;
+        ASSERT_TRUE(ReadImageFile(base + ".png", picture));
+        std::ifstream txt(base + ".txt");
+        std::map<std::string, std::string> want;
+        for (std::string line; std::getline(txt, line);) {
+            const std::size_t eq = line.find('=');
+            want[line.substr(0, eq)] = line.substr(eq + 1);
+        }
+        ASSERT_EQ(want["board"].size(), 58u);
+
+        const Window w = desk_.Create({.title = std::string("Fixture ") + name,
+                                       .x = 0,
+                                       .y = 0,
+                                       .width = picture.Width(),
+                                       .height = picture.Height()});
+        ShowPicture(desk_, w, 0, 0, picture);
+        ResetLocatorState();
+        GameScreen screen;
+        bool found = false;
+        for (int call = 0; call < 7 && !found; ++call) {
+            found = screen.Locate();
+        }
+        ASSERT_TRUE(found);
+        EXPECT_EQ(screen.gameWindow, WindowId(w));
+        EXPECT_EQ(screen.ReadBoard(), want["board"]);
+        EXPECT_EQ(screen.ReadTokens(), std::stoi(want["tokens"]));
+        EXPECT_EQ(screen.ReadBest(), std::stoi(want["best"]));
+        desk_.Destroy(w);
+    }
 }
 
 }  // namespace
