@@ -1,6 +1,7 @@
 #include "platform/win32/win32_screen_pixels.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace zibbo::win32 {
@@ -100,6 +101,32 @@ int Win32ScreenPixels::Dpi() {
     WindowDc dc(nullptr);
     const int dpi = dc.get() ? GetDeviceCaps(dc.get(), LOGPIXELSX) : 0;
     return dpi > 0 ? dpi : 96;
+}
+
+ColourPrecision Win32ScreenPixels::Precision() {
+    const int bits = DisplayBitsPerPixel();
+    if (bits == 15) {
+        return {5, 5, 5};
+    }
+    if (bits != 16) {
+        return {};
+    }
+    // A 16-bit display is 5-6-5 or 5-5-5; the masks of a bitmap in its format tell which.
+    WindowDc screen(nullptr);
+    BitmapPtr probe(CreateCompatibleBitmap(screen.get(), 1, 1));
+    struct {
+        BITMAPINFOHEADER header;
+        DWORD masks[3];
+    } info{};
+    info.header.biSize = sizeof(BITMAPINFOHEADER);
+    auto* as_info = reinterpret_cast<BITMAPINFO*>(&info);
+    if (!probe || !GetDIBits(screen.get(), probe.get(), 0, 1, nullptr, as_info, DIB_RGB_COLORS) ||
+        info.header.biCompression != BI_BITFIELDS ||
+        !GetDIBits(screen.get(), probe.get(), 0, 1, nullptr, as_info, DIB_RGB_COLORS)) {
+        return {5, 6, 5};
+    }
+    auto count = [](DWORD mask) { return std::popcount(uint32_t(mask)); };
+    return {count(info.masks[0]), count(info.masks[1]), count(info.masks[2])};
 }
 
 int Win32ScreenPixels::DisplayBitsPerPixel() {

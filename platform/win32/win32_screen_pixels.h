@@ -11,9 +11,10 @@ namespace zibbo::win32 {
 /// section that lives as long as this object and grows only when a larger capture needs it
 /// (as the X11 backend keeps its shared-memory segment), so a capture of the same window every
 /// step touches no fresh memory. GDI converts any display depth of 16 bits or more into the
-/// section's 8 bits per channel; on a palette display of 256 colours or fewer it maps through
-/// the system palette, so captures and the built-in pictures are compared in the same colours
-/// only on true-colour displays, which is what the readers need.
+/// section's 8 bits per channel, widening the kept bits; Precision() says how many a channel
+/// keeps, so the built-in pictures are reduced the same way before they are compared. A palette
+/// display of 256 colours or fewer is read through the system palette and reported as full
+/// precision: the readers need a true-colour display there.
 class Win32ScreenPixels final : public ScreenPixels {
   public:
     Win32ScreenPixels();
@@ -22,6 +23,7 @@ class Win32ScreenPixels final : public ScreenPixels {
     std::optional<Colour> Pixel(Point screen) override;
     Size ScreenSize() override;
     int Dpi() override;
+    ColourPrecision Precision() override;
 
     /// Bits per pixel of the display, as GDI reports it.
     int DisplayBitsPerPixel();
