@@ -20,7 +20,8 @@
 namespace zibbo {
 namespace {
 
-void Report(const char* what, int runs, const std::function<void()>& once) {
+// Runs `once` `runs` times and prints the median and fastest; returns the median.
+double Report(const char* what, int runs, const std::function<void()>& once) {
     std::vector<double> us;
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
@@ -32,6 +33,7 @@ void Report(const char* what, int runs, const std::function<void()>& once) {
     std::sort(us.begin(), us.end());
     std::printf("%-44s median %9.1f us   fastest %9.1f us   (%d runs)\n", what, us[us.size() / 2],
                 us.front(), runs);
+    return us[us.size() / 2];
 }
 
 int Run() {
@@ -71,9 +73,15 @@ int Run() {
     std::printf("window %d x %d, display %d x %d\n", outer.Width(), outer.Height(),
                 Platform().Screen().ScreenSize().width, Platform().Screen().ScreenSize().height);
 
+    // The peer, measured in the same run: copying the same number of pixels in memory, the
+    // least any capture must do.
     Image capture;
-    Report("capture of the outer rectangle (1601 x 1001)", 200,
-           [&] { Platform().Screen().Capture(outer, capture); });
+    Image copy;
+    const double copying =
+        Report("peer: copying 1601 x 1001 pixels in memory", 200, [&] { copy = frame; });
+    const double capturing = Report("capture of the outer rectangle (1601 x 1001)", 200,
+                                    [&] { Platform().Screen().Capture(outer, capture); });
+    std::printf("capture / copy: %.1f\n", capturing / copying);
 
     GameScreen screen;
     bool found = false;
