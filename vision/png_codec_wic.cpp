@@ -5,7 +5,9 @@
 #include <wincodec.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 #include "vision/debug_log.h"
