@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for a purpose and says which.
-# Usage: scripts/deps.sh build|test|run|bench|fuzz ...
+# Usage: scripts/deps.sh build|test|run|bench|fuzz|windows ...
 set -euo pipefail
 
 build=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
@@ -9,12 +9,17 @@ build=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
        fonts-liberation)
 desktop=(xvfb xfonts-base openbox x11-utils xdotool chromium fonts-dejavu-core fonts-liberation
          trayer)
+# The Windows build: cross-compiled with mingw-w64 (the -posix g++ has std::thread), GoogleTest
+# built from Debian's source package, tests run under 64-bit wine.
+windows=(g++-mingw-w64-x86-64-posix googletest wine wine64)
 
 want=()
 for purpose in "$@"; do
     case "$purpose" in
         build) want+=("${build[@]}") ;;
-        test|run) want+=("${build[@]}" "${desktop[@]}") ;;
+        test) want+=("${build[@]}" "${desktop[@]}" "${windows[@]}") ;;
+        run) want+=("${build[@]}" "${desktop[@]}") ;;
+        windows) want+=("${windows[@]}" xvfb) ;;
         bench) want+=("${build[@]}" "${desktop[@]}" libopencv-dev) ;;
         fuzz) want+=("${build[@]}" clang-14 libclang-rt-14-dev) ;;
         *) echo "deps.sh: unknown purpose '$purpose'" >&2; exit 2 ;;

@@ -1,0 +1,105 @@
+// What only the Windows build does: absolute-move normalisation, the settings file beside the
+// executable, and paths with drive letters.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/win32/absolute_move.h"
+#include "settings/config.h"
+#include "settings/file_bytes.h"
+#include "settings/program_paths.h"
+#include "settings/program_settings.h"
+#include "settings/settings_file.h"
+
+namespace zibbo {
+namespace {
+
+TEST(AbsoluteMoveTest, NormalisesToThePrimaryScreenAndTruncates) {
+    struct Case {
+        Point screen;
+        Size size;
+        Point sent;
+    };
+    const Case cases[] = {
+        {{959, 539}, {1920, 1080}, {int32_t(65535.0 / 1919 * 959), int32_t(65535.0 / 1079 * 539)}},
+        {{959, 539}, {1920, 1080}, {32750, 32737}},
+        {{0, 0}, {1920, 1080}, {0, 0}},
+        {{1, 1}, {1600, 1000}, {40, 65}},
+        {{5, 5}, {1, 1}, {0, 0}},  // a one-pixel screen: no division by zero
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(win32::AbsoluteMoveCoordinates(c.screen, c.size), c.sent)
+            << c.screen.x << "," << c.screen.y << " on " << c.size.width << "x" << c.size.height;
+    }
+}
+
+TEST(WindowsPathsTest, SettingsLieBesideTheExecutable) {
+    char exe[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    ASSERT_GT(n, 0u);
+    const std::string path(exe, n);
+    const std::string dir = path.substr(0, path.find_last_of('\\'));
+    EXPECT_EQ(GetProgramDirectory(), dir);
+    EXPECT_NE(GetProgramDirectory().back(), '\\');
+    EXPECT_EQ(SettingsFilePath().path, dir + "\\Fenwright.ini");
+}
+
+TEST(WindowsPathsTest, ResolvesSettingsPathsByTheDriveLetterRule) {
+    EXPECT_EQ(ResolveProgramPath("C:\\Games", "sounds\\start.wav"), "C:\\Games\\sounds\\start.wav");
+    EXPECT_EQ(ResolveProgramPath("C:\\Games", "D:\\x.wav"), "D:\\x.wav");
+    EXPECT_EQ(ResolveProgramPath("C:/Games//", "Fenwright.wav"), "C:\\Games\\Fenwright.wav");
+}
+
+class WindowsSettingsFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char temp[MAX_PATH];
+        ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0u);
+        dir_ = std::string(temp) + "zibbo-settings-" + std::to_string(GetCurrentProcessId());
+        ASSERT_TRUE(MakeDirectories(dir_ + "\\nested"));
+        path_ = dir_ + "\\nested\\Fenwright.ini";
+    }
+    void TearDown() override {
+        SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(path_.c_str());
+        RemoveDirectoryA((dir_ + "\\nested").c_str());
+        RemoveDirectoryA(dir_.c_str());
+    }
+
+    std::string dir_;
+    std::string path_;
+};
+
+TEST_F(WindowsSettingsFileTest, SavesAndLoadsThroughTheWin32FileApi) {
+    EXPECT_EQ(ReadFileBytes(path_).status, FileBytes::Status::kMissing);
+    ProgramSettings saved;
+    saved.PlaySpeed = 9;
+    saved.SoundFile = "sounds\\start.wav";
+    CConfig config(path_, false);
+    ASSERT_TRUE(SaveSettings(saved, config));
+    ProgramSettings loaded;
+    LoadSettings(loaded, config);
+    EXPECT_EQ(loaded.PlaySpeed, 9);
+    EXPECT_EQ(loaded.SoundFile, "sounds\\start.wav");
+
+    // A second save replaces the file whole; a read-only one is left alone.
+    saved.PlaySpeed = 2;
+    ASSERT_TRUE(SaveSettings(saved, config));
+    ASSERT_TRUE(SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_READONLY));
+    saved.PlaySpeed = 7;
+    EXPECT_FALSE(SaveSettings(saved, config));
+    LoadSettings(loaded, config);
+    EXPECT_EQ(loaded.PlaySpeed, 2);
+}
+
+TEST_F(WindowsSettingsFileTest, ADirectoryIsNoSettingsFile) {
+    EXPECT_EQ(ReadFileBytes(dir_).status, FileBytes::Status::kUnreadable);
+    EXPECT_FALSE(ReplaceFileAtomically(dir_, "x"));
+}
+
+}  // namespace
+}  // namespace zibbo
