@@ -112,9 +112,6 @@ int Play(unsigned seed, const std::string& capturePath) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // first paint
         ProgramSettings& settings = Settings();
         settings.PlaySpeed = 1;
-        // Autoplay ends with the game: the play-again button is not clicked.
-        settings.AlwaysPlayAgain = false;
-        settings.PlayTime = 6;
         Engine engine(seed);
         GameScreen screen;
         SystemDateTime dateTime;
@@ -133,10 +130,20 @@ int Play(unsigned seed, const std::string& capturePath) {
             std::cout << "game found: anchor " << screen.anchorX << "," << screen.anchorY
                       << " in \"" << Platform().Windows().Title(screen.gameWindow).substr(0, 14)
                       << "\"\n";
+            // The demo ends with the game: at the end screen it presses AutoPlay again before
+            // the play-again button is clicked, as a user watching would. (Without
+            // AlwaysPlayAgain the executor would not click the mid-game screen of flag 52
+            // either.)
+            bool ended = false;
+            controller.SetStepObserver([&](const PlayController::Step& step) {
+                if (step.kind == PlayController::Step::Kind::kAutoPlay && AutoPlayOn &&
+                    step.board[51] == 'X') {
+                    ended = true;
+                    controller.ToggleAutoPlay();
+                }
+            });
             controller.ToggleAutoPlay();  // as the user presses AutoPlay
             driver.RunUntil([] { return !AutoPlayOn; }, 15 * 60 * 1000);
-            const std::string& last = driver.Window().board;
-            const bool ended = last.size() == std::size_t(kBoardPositions) && last[51] == 'X';
             if (AutoPlayOn) {
                 controller.ToggleAutoPlay();
             }

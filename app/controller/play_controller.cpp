@@ -44,7 +44,7 @@ PlayController::PlayController(GameScreen& screen, Engine& engine, PlayTimers& t
 
 void PlayController::Start() {
     timers_.SetTimer(kStatusTimer, kStatusPeriodMs);
-    timers_.SetTimer(kClockTimer, kClockDelayMs);
+    timers_.SetTimer(kShowClockTimer, kClockDelayMs);
 }
 
 uint32_t PlayController::PlayPeriod() const {
@@ -69,14 +69,14 @@ void PlayController::ToggleAutoPlay() {
         timers_.SetTimer(kPlayTimer, PlayPeriod());
         ArmPlayTimeLimit();
         autoPlayStartTime = dateTime_.NowSeconds();
-        timers_.SetTimer(kElapsedTimer, kElapsedPeriodMs);
+        timers_.SetTimer(kClockTimer, kElapsedPeriodMs);
         stall_.Reset();
         stalled_ = false;
     } else {
         timers_.SetTimer(kStatusTimer, kStatusPeriodMs);
         timers_.KillTimer(kPlayTimer);
         timers_.KillTimer(kPlayLimitTimer);
-        timers_.KillTimer(kElapsedTimer);
+        timers_.KillTimer(kClockTimer);
     }
     // A limited play time means playing again until the limit.
     if (settings.PlayTime < 6 && !settings.AlwaysPlayAgain) {
@@ -167,8 +167,10 @@ void PlayController::AutoPlayStep() {
     const MoveList moves = engine_.ChooseMove(Board(board), false);
     Report(Step::Kind::kAutoPlay, board, moves);
     // Only a move that is really clicked can stall: while the user holds the button, or the game
-    // is lost, the executor clicks nothing.
-    const bool clicks = screen_.IsValid() && !IsPrimaryButtonDown();
+    // is lost, the executor clicks nothing, and without AlwaysPlayAgain it leaves 51 and 52 alone.
+    const bool refused = !moves.empty() && !Settings().AlwaysPlayAgain &&
+                         (moves.front() == 51 || moves.front() == 52);
+    const bool clicks = screen_.IsValid() && !IsPrimaryButtonDown() && !refused;
     switch (clicks ? stall_.Observe(board, moves) : StallGuard::Action::kNone) {
         case StallGuard::Action::kNone:
             playReady = screen_.PerformMove(moves);
@@ -254,14 +256,14 @@ void PlayController::OnTimer(int id) {
             Settings().AlwaysPlayAgain = false;
             Log("play time reached: autoplay ends with this game");
             break;
-        case kElapsedTimer:
+        case kClockTimer:
             if (showClock) {
                 window_.SetSkinText(kElapsedSlot,
                                     FormatElapsed(dateTime_.NowSeconds() - autoPlayStartTime));
             }
             break;
-        case kClockTimer:
-            timers_.KillTimer(kClockTimer);
+        case kShowClockTimer:
+            timers_.KillTimer(kShowClockTimer);
             showClock = true;
             break;
         default:

@@ -13,8 +13,8 @@ enum TimerId : int {
     kStatusTimer = 104,     ///< 500 ms (1000 ms after a hint): locate, status text, monitor step
     kPlayTimer = 105,       ///< (PlaySpeed + 5) x 100 ms, killed and re-armed at every tick
     kPlayLimitTimer = 106,  ///< the chosen play time; then AlwaysPlayAgain goes off in memory
-    kElapsedTimer = 107,    ///< 1000 ms: the elapsed autoplay time
-    kClockTimer = 108,      ///< one-shot, 60 s after start: the elapsed-time display may show
+    kClockTimer = 107,      ///< 1000 ms: the elapsed autoplay time
+    kShowClockTimer = 108,  ///< one-shot, 60 s after start: the elapsed-time display may show
 };
 
 class PlayTimers {

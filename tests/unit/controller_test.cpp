@@ -121,7 +121,7 @@ TEST_F(ControllerTest, PlayTimerIsReArmedAfterEachTickByPlaySpeed) {
         controller.ToggleAutoPlay();
         EXPECT_EQ(timers.Period(kStatusTimer), 500u);
         EXPECT_FALSE(timers.IsRunning(kPlayTimer));
-        EXPECT_FALSE(timers.IsRunning(kElapsedTimer));
+        EXPECT_FALSE(timers.IsRunning(kClockTimer));
         desk.ClearEvents();
     }
 }
@@ -257,16 +257,16 @@ TEST_F(ControllerTest, BestScoreIgnoresReadingsOutsideOneTo149) {
 TEST_F(ControllerTest, ElapsedTimeShowsOnlyAfterTheFirstMinute) {
     Show("play-seed7");
     FindGame();
-    EXPECT_EQ(timers.Period(kClockTimer), 60000u);
+    EXPECT_EQ(timers.Period(kShowClockTimer), 60000u);
     controller.ToggleAutoPlay();
-    EXPECT_EQ(timers.Period(kElapsedTimer), 1000u);
+    EXPECT_EQ(timers.Period(kClockTimer), 1000u);
     dateTime.now += 5;
-    controller.OnTimer(kElapsedTimer);
-    EXPECT_EQ(window.texts[kElapsedSlot], "");
     controller.OnTimer(kClockTimer);
-    EXPECT_FALSE(timers.IsRunning(kClockTimer));
+    EXPECT_EQ(window.texts[kElapsedSlot], "");
+    controller.OnTimer(kShowClockTimer);
+    EXPECT_FALSE(timers.IsRunning(kShowClockTimer));
     dateTime.now += 3600;
-    controller.OnTimer(kElapsedTimer);
+    controller.OnTimer(kClockTimer);
     EXPECT_EQ(window.texts[kElapsedSlot], "01:00:05");
 }
 
@@ -393,6 +393,21 @@ TEST_F(ControllerTest, StallGuardResetsTheZoomThenStops) {
     controller.ToggleAutoPlay();
     driver.RunFor(1000);
     EXPECT_EQ(window.texts[kStateSlot], "Playing...");
+}
+
+// Without AlwaysPlayAgain the executor leaves the flag-52 screen to the user: waiting there is
+// not a stall.
+TEST_F(ControllerTest, StallGuardIgnoresMovesTheExecutorRefuses) {
+    Settings().AlwaysPlayAgain = false;
+    Show("play-seed7");
+    ASSERT_TRUE(driver.RunUntil([&] { return screen.IsValid() && !ZoomResetPending; }, 10000));
+    Show("clear");
+    desk.ClearEvents();
+    controller.ToggleAutoPlay();
+    driver.RunFor(20000);
+    EXPECT_TRUE(AutoPlayOn);
+    EXPECT_EQ(Presses(), 0);
+    EXPECT_FALSE(Logged("changes nothing"));
 }
 
 TEST(StallGuardTest, ProgressAfterTheZoomResetStartsOver) {
