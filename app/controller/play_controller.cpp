@@ -53,6 +53,7 @@ uint32_t PlayController::PlayPeriod() const {
 
 void PlayController::ToggleAutoPlay() {
     if (!AutoPlayOn && !screen_.Locate()) {
+        Log("AutoPlay pressed, but the game is not found");
         return;
     }
     AutoPlayOn = !AutoPlayOn;
