@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -408,6 +410,38 @@ TEST_F(ControllerTest, StallGuardIgnoresMovesTheExecutorRefuses) {
     EXPECT_TRUE(AutoPlayOn);
     EXPECT_EQ(Presses(), 0);
     EXPECT_FALSE(Logged("changes nothing"));
+}
+
+// The queue stands in for the window's timers: periodic until killed, due again one period after
+// firing, and never fired inside its own handler (a wait there pumps the queue again).
+TEST(TimerQueueTest, RepeatsUntilKilledAndNeverNestsATimer) {
+    FakeDesktop desk;
+    InstallBackend(&desk);
+    desk.SetTickCount(0xFFFFFF00u);  // across the tick counter's wrap
+    TimerQueue queue;
+    std::vector<int> fired;
+    std::function<void(int)> handler = [&](int id) {
+        fired.push_back(id);
+        if (id == 1 && fired.size() == 1) {
+            desk.Sleep(250);  // a wait inside the handler that runs the queue
+            queue.RunDue(handler);
+        }
+    };
+    queue.SetTimer(1, 100);
+    queue.SetTimer(2, 300);
+    EXPECT_EQ(queue.UntilNext(), 100u);
+    desk.Sleep(100);
+    queue.RunDue(handler);
+    EXPECT_EQ(fired, (std::vector<int>{1, 2}));  // 2 came due during 1's wait; 1 did not nest
+    desk.Sleep(100);
+    queue.RunDue(handler);
+    EXPECT_EQ(fired, (std::vector<int>{1, 2, 1}));
+    queue.KillTimer(1);
+    desk.Sleep(1000);
+    EXPECT_EQ(queue.RunDue(handler), 1);
+    EXPECT_EQ(fired.back(), 2);
+    EXPECT_FALSE(queue.IsRunning(1));
+    InstallBackend(nullptr);
 }
 
 TEST(StallGuardTest, ProgressAfterTheZoomResetStartsOver) {
