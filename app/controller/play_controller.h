@@ -38,8 +38,9 @@ class PlayController {
     /// Called after each reading and choice, before anything is clicked.
     using StepObserver = std::function<void(const Step& step)>;
 
-    /// The status text after a stall that the zoom reset did not cure.
-    static constexpr const char* kStallText = "Stopped: set page zoom to 100%, scaling off";
+    /// The status text after a stall that the zoom reset did not cure; the status slot holds
+    /// about 22 characters, so desktop scaling, the other cause, is named in the log.
+    static constexpr const char* kStallText = "Set page zoom to 100%";
 
     PlayController(GameScreen& screen, Engine& engine, PlayTimers& timers, PlayWindow& window,
                    LocalDateTime& dateTime);
