@@ -286,11 +286,15 @@ bool CBaseTemplateDlg::OnCommand(int id) {
             }
             return true;
         }
-        case ids::kBugReport:
-            BugReport("hlpmenu", screen_.gameWindow,
-                      GameFacts{display_->Board(), Point{screen_.anchorX, screen_.anchorY}},
-                      frame_.get());
+        case ids::kBugReport: {
+            const GameFacts facts{display_->Board(), Point{screen_.anchorX, screen_.anchorY}};
+            if (services_.bugReport) {
+                services_.bugReport("hlpmenu", screen_.gameWindow, facts);
+            } else {
+                BugReport("hlpmenu", screen_.gameWindow, facts, frame_.get());
+            }
             return true;
+        }
         case ids::kTrayRestore:
             RestoreFromTray();
             return true;

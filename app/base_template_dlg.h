@@ -15,6 +15,7 @@
 #include "app/tray_rules.h"
 #include "engine/engine.h"
 #include "screen/game_screen.h"
+#include "support/support_calls.h"
 #include "ui/skin_dialog.h"
 #include "ui/zibbo_display.h"
 
@@ -38,6 +39,8 @@ struct MainWindowServices {
     std::function<bool()> trayAvailable;
     /// Runs the about box; null: a modal CAboutDlg.
     std::function<void()> runAbout;
+    /// The support module's bug report; null: BugReport.
+    std::function<void(const char*, WindowId, const GameFacts&)> bugReport;
 };
 
 class CBaseTemplateDlg : public CSkinDialog {
