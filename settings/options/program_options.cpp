@@ -21,6 +21,7 @@
 #include "settings/options/fallback_icons.h"
 #include "settings/options/options_rules.h"
 #include "settings/options/single_line_validator.h"
+#include "settings/options/startup_sound.h"
 #include "settings/program_paths.h"
 #include "settings/settings_file.h"
 
@@ -271,17 +272,14 @@ void CProgramOptions::PutDefaults() {
 }
 
 void CProgramOptions::PlaySoundFile() {
-    const std::string name = Form().SoundFile;
-    if (name.empty() || !services_.playSound) {
-        return;
+    const std::optional<std::string> path = SoundFileToPlay(Form().SoundFile);
+    if (path && services_.playSound) {
+        services_.playSound(*path);
     }
-    services_.playSound(ResolveProgramPath(GetProgramDirectory(), name));
 }
 
 void CProgramOptions::BrowseSoundFile() {
-    const std::string current = Form().SoundFile;
-    const std::string start = current.empty() ? GetProgramDirectory()
-                                              : ResolveProgramPath(GetProgramDirectory(), current);
+    const std::string start = SoundFileToPlay(Form().SoundFile).value_or(GetProgramDirectory());
     const std::optional<std::string> chosen = services_.chooseSoundFile
                                                   ? services_.chooseSoundFile(this, start)
                                                   : AskForWaveFile(this, start);

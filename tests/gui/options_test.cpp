@@ -24,6 +24,7 @@
 #include "settings/options/options_command.h"
 #include "settings/options/options_rules.h"
 #include "settings/options/program_options.h"
+#include "settings/options/startup_sound.h"
 #include "settings/program_paths.h"
 #include "settings/settings_file.h"
 
@@ -39,6 +40,10 @@ class QtEnvironment : public testing::Environment {
         static int argc = 1;
         static char name[] = "options_test";
         static char* argv[] = {name, nullptr};
+        // Also when run by hand: these tests never need a display.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
         app_ = std::make_unique<QApplication>(argc, argv);
     }
     void TearDown() override { app_.reset(); }
@@ -97,6 +102,28 @@ TEST(OptionsRules, WhatOkWritesHasNoLineBreakAndNoPlayTimeOutsideTheList) {
     const ProgramSettings saved = SettingsToSave(form);
     EXPECT_EQ(saved.SoundFile, "ab.wav");
     EXPECT_EQ(saved.PlayTime, -1);
+}
+
+TEST(StartupSound, PlaysTheNamedFileOnlyWhenSwitchedOn) {
+    const std::string dir = GetProgramDirectory();
+    struct Case {
+        bool on;
+        std::string name;
+        std::optional<std::string> played;
+    };
+    const Case cases[] = {
+        {false, "Fenwright.wav", std::nullopt},
+        {true, "", std::nullopt},
+        {true, "Fenwright.wav", dir + "/Fenwright.wav"},
+        {true, "sounds\\start.wav", dir + "/sounds/start.wav"},
+        {true, "/usr/share/sounds/x.wav", "/usr/share/sounds/x.wav"},
+    };
+    for (const Case& c : cases) {
+        ProgramSettings settings;
+        settings.PlaySoundOnStart2 = c.on;
+        settings.SoundFile = c.name;
+        EXPECT_EQ(StartupSound(settings), c.played) << c.on << " " << c.name;
+    }
 }
 
 TEST(OptionsLayout, DialogUnitsScaleWithTheFontAndRoundToTheNearestPixel) {
