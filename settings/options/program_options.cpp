@@ -115,6 +115,7 @@ void CProgramOptions::CreateControls() {
             }
             case ControlKind::PlayTimeList: {
                 playTime_ = new QComboBox(this);
+                playTime_->setAccessibleName(QStringLiteral("Play time"));
                 for (std::string_view item : kPlayTimeItems) {
                     playTime_->addItem(Text(item));
                 }
@@ -127,6 +128,7 @@ void CProgramOptions::CreateControls() {
             }
             case ControlKind::Edit:
                 soundFile_ = new QLineEdit(this);
+                soundFile_->setAccessibleName(QStringLiteral("Sound file"));
                 soundFile_->setValidator(new SingleLineValidator(soundFile_));
                 widget = soundFile_;
                 break;
@@ -144,6 +146,7 @@ void CProgramOptions::CreateControls() {
             }
             case ControlKind::Slider:
                 speed_ = new QSlider(Qt::Horizontal, this);
+                speed_->setAccessibleName(QStringLiteral("Play speed, fast to slow"));
                 speed_->setRange(kFastestSpeed, kSlowestSpeed);
                 speed_->setTickInterval(1);
                 speed_->setTickPosition(QSlider::TicksBothSides);

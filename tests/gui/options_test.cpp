@@ -234,19 +234,37 @@ TEST_F(OptionsDialogTest, WithoutASettingsFileEveryDefaultIsShown) {
     EXPECT_FALSE(FileExists());
 }
 
-TEST_F(OptionsDialogTest, EveryTextFitsItsControlAndEveryControlTheDialog) {
-    auto d = Open(Settings());
-    const QRect client(QPoint(0, 0), d->size());
-    for (QWidget* w : d->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        EXPECT_TRUE(client.contains(w->geometry())) << w->metaObject()->className();
-        QString text;
-        if (auto* check = qobject_cast<QCheckBox*>(w)) {
-            text = check->text();
-            EXPECT_LE(check->sizeHint().width(), check->width()) << text.toStdString();
-        } else if (auto* label = qobject_cast<QLabel*>(w)) {
-            EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+// The layout follows the font: at small and large sizes every text is whole, no two controls
+// overlap and everything lies inside the dialog.
+TEST_F(OptionsDialogTest, EveryTextFitsAndNoControlsOverlapAtAnyFontSize) {
+    const QFont original = QApplication::font();
+    for (int points : {7, 9, 12, 16}) {
+        QFont font = original;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+        auto d = Open(Settings());
+        const QRect client(QPoint(0, 0), d->size());
+        std::vector<QWidget*> controls;
+        for (QWidget* w : d->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const std::string what = std::to_string(points) + "pt " + w->metaObject()->className();
+            EXPECT_TRUE(client.contains(w->geometry())) << what;
+            if (auto* check = qobject_cast<QCheckBox*>(w)) {
+                EXPECT_LE(check->sizeHint().width(), check->width())
+                    << what << " " << check->text().toStdString();
+            } else if (auto* label = qobject_cast<QLabel*>(w)) {
+                EXPECT_LE(label->sizeHint().width(), label->width())
+                    << what << " " << label->text().toStdString();
+            }
+            if (!qobject_cast<QGroupBox*>(w)) {
+                for (QWidget* other : controls) {
+                    EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+                        << what << " and " << other->metaObject()->className();
+                }
+                controls.push_back(w);
+            }
         }
     }
+    QApplication::setFont(original);
 }
 
 TEST_F(OptionsDialogTest, UncheckingPlayAgainSelectsNeverStopAndDisablesTheList) {
