@@ -16,10 +16,12 @@ bool RunOptionsCommand(QWidget* parent, const OptionsServices& services) {
         open->activateWindow();
         return false;
     }
-    CProgramOptions dialog(Settings(), services, parent);
-    open = &dialog;
-    const bool confirmed = dialog.exec() == QDialog::Accepted;
-    open = nullptr;
+    // On the heap and watched: a parent destroyed during the modal run takes the dialog along.
+    QPointer<CProgramOptions> dialog = new CProgramOptions(Settings(), services, parent);
+    open = dialog;
+    const int result = dialog->exec();
+    const bool confirmed = dialog && result == QDialog::Accepted;
+    delete dialog.data();
     if (!confirmed) {
         return false;
     }

@@ -506,5 +506,12 @@ TEST_F(OptionsDialogTest, CommandReloadsTheRecordAfterOkOnly) {
     EXPECT_TRUE(Settings().AlwaysPlayAgain) << "loaded with the load rules";
 }
 
+TEST_F(OptionsDialogTest, CommandSurvivesItsOwnerGoingAwayMeanwhile) {
+    auto* owner = new QWidget;
+    WhenOpen([owner](CProgramOptions&) { delete owner; });
+    EXPECT_FALSE(RunOptionsCommand(owner, services_));
+    EXPECT_FALSE(FileExists());
+}
+
 }  // namespace
 }  // namespace zibbo
