@@ -34,9 +34,10 @@ TickerWorker::~TickerWorker() {
 }
 
 void TickerWorker::Start(std::string address, TickerDownloadOptions options, Delivery deliver) {
-    if (thread_.joinable()) {
+    if (started_) {
         return;
     }
+    started_ = true;
     {
         std::lock_guard lock(mutex_);
         lastError_.clear();

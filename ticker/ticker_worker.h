@@ -61,6 +61,7 @@ class TickerWorker {
     std::string lastDetail_;
     int exitCode_ = -1;
 
+    bool started_ = false;
     std::atomic<bool> cancel_{false};
     std::thread thread_;
 };
