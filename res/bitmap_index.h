@@ -17,4 +17,14 @@ struct BitmapEntry {
 /// Every embedded bitmap, in increasing resource number.
 std::span<const BitmapEntry> AllBitmaps();
 
+/// One size of an embedded icon (a PNG file).
+struct IconEntry {
+    int id;
+    int size;
+    std::span<const unsigned char> (*bytes)();
+};
+
+/// Every embedded icon size, by resource number and then size, both increasing.
+std::span<const IconEntry> AllIcons();
+
 }  // namespace zibbo::res_data

@@ -1,5 +1,8 @@
-# cmake -DINPUT=<file> -DOUTPUT=<file.cpp> -DID=<number> -P embed_bitmap.cmake
-# Writes a C++ source whose function Bitmap<ID>() hands out the file's bytes.
+# cmake -DINPUT=<file> -DOUTPUT=<file.cpp> -DID=<number> [-DNAME=<function>] -P embed_bitmap.cmake
+# Writes a C++ source whose function Bitmap<ID>() (or NAME()) hands out the file's bytes.
+if(NOT DEFINED NAME)
+    set(NAME Bitmap${ID})
+endif()
 file(READ "${INPUT}" hex HEX)
 string(LENGTH "${hex}" hex_length)
 math(EXPR size "${hex_length} / 2")
@@ -17,7 +20,7 @@ file(WRITE "${OUTPUT}.tmp"
 "namespace {\n"
 "const unsigned char kBytes[] = {\n${bytes}\n};\n"
 "}  // namespace\n\n"
-"std::span<const unsigned char> Bitmap${ID}() {\n"
+"std::span<const unsigned char> ${NAME}() {\n"
 "    return {kBytes, ${size}};\n"
 "}\n"
 "}  // namespace zibbo::res_data\n")
