@@ -17,6 +17,7 @@
 #include "app/window_layout.h"
 #include "platform/platform.h"
 #include "screen/play_flags.h"
+#include "settings/options/startup_sound.h"
 #include "settings/program_paths.h"
 #include "settings/program_settings.h"
 #include "settings/settings_file.h"
@@ -214,9 +215,8 @@ void CBaseTemplateDlg::ApplyAlwaysOnTop() {
 }
 
 void CBaseTemplateDlg::PlayStartSound() {
-    const ProgramSettings& s = Settings();
-    if (s.PlaySoundOnStart2 && !s.SoundFile.empty()) {
-        services_.sound->Play(ResolveProgramPath(GetProgramDirectory(), s.SoundFile));
+    if (const auto sound = StartupSound(Settings())) {
+        services_.sound->Play(*sound);
     }
 }
 

@@ -39,6 +39,12 @@ struct MainWindowServices {
     std::function<bool()> trayAvailable;
     /// Runs the about box; null: a modal CAboutDlg.
     std::function<void()> runAbout;
+    /// The news ticker's Configure (band's parent, its place) and Start; null: the process-wide
+    /// StatusBarTicker's.
+    std::function<void(QWidget*, const QRect&)> configureTicker;
+    std::function<void()> startTicker;
+    /// The options command; true after OK. Null: RunOptionsCommand.
+    std::function<bool()> runOptions;
     /// The support module's bug report; null: BugReport.
     std::function<void(const char*, WindowId, const GameFacts&)> bugReport;
 };
