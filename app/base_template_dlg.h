@@ -110,9 +110,6 @@ class CBaseTemplateDlg : public CSkinDialog {
     /// Re-applies "AlwaysOnTop" from the settings record (at start and after the options).
     void ApplyAlwaysOnTop();
 
-  protected:
-    void showEvent(QShowEvent* event) override;
-
   private:
     void BuildMenus();
     void ExpandOrCollapse();
@@ -145,7 +142,6 @@ class CBaseTemplateDlg : public CSkinDialog {
     QMenu* trayMenu_ = nullptr;
     std::map<int, QTimer*> timers_;
     bool initialised_ = false;
-    bool shownOnce_ = false;
     int dpi_ = 96;
     Size scaledOuter_{};
     bool tickerConfigured_ = false;
