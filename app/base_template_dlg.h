@@ -15,6 +15,7 @@
 #include "app/tray_rules.h"
 #include "engine/engine.h"
 #include "screen/game_screen.h"
+#include "support/support_calls.h"
 #include "ui/skin_dialog.h"
 #include "ui/zibbo_display.h"
 
@@ -40,6 +41,14 @@ struct MainWindowServices {
     std::function<bool()> trayAvailable;
     /// Runs the about box; null: a modal CAboutDlg.
     std::function<void()> runAbout;
+    /// The news ticker's Configure (band's parent, its place) and Start; null: the process-wide
+    /// StatusBarTicker's.
+    std::function<void(QWidget*, const QRect&)> configureTicker;
+    std::function<void()> startTicker;
+    /// The options command; true after OK. Null: RunOptionsCommand.
+    std::function<bool()> runOptions;
+    /// The support module's bug report; null: BugReport.
+    std::function<void(const char*, WindowId, const GameFacts&)> bugReport;
 };
 
 class CBaseTemplateDlg : public CSkinDialog {
@@ -103,9 +112,6 @@ class CBaseTemplateDlg : public CSkinDialog {
     /// Re-applies "AlwaysOnTop" from the settings record (at start and after the options).
     void ApplyAlwaysOnTop();
 
-  protected:
-    void showEvent(QShowEvent* event) override;
-
   private:
     void BuildMenus();
     void ExpandOrCollapse();
@@ -138,7 +144,6 @@ class CBaseTemplateDlg : public CSkinDialog {
     QMenu* trayMenu_ = nullptr;
     std::map<int, QTimer*> timers_;
     bool initialised_ = false;
-    bool shownOnce_ = false;
     int dpi_ = 96;
     Size scaledOuter_{};
     bool tickerConfigured_ = false;

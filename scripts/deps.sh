@@ -9,12 +9,14 @@ build=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
        fonts-liberation)
 desktop=(xvfb xfonts-base openbox x11-utils xdotool chromium fonts-dejavu-core fonts-liberation
          trayer)
+# The news ticker's tests serve HTTPS locally with a certificate made at run time.
+https=(python3 openssl)
 
 want=()
 for purpose in "$@"; do
     case "$purpose" in
         build) want+=("${build[@]}") ;;
-        test|run) want+=("${build[@]}" "${desktop[@]}") ;;
+        test|run) want+=("${build[@]}" "${desktop[@]}" "${https[@]}") ;;
         bench) want+=("${build[@]}" "${desktop[@]}" libopencv-dev) ;;
         fuzz) want+=("${build[@]}" clang-14 libclang-rt-14-dev) ;;
         *) echo "deps.sh: unknown purpose '$purpose'" >&2; exit 2 ;;

@@ -1,0 +1,52 @@
+// The main window on an X display whose logical DPI is 144 (Xft.dpi, as desktops set it): the
+// window takes the DPI rule's outer size, frame included, and the wider board view.
+
+#include <QTemporaryDir>
+
+#include "app/base_template_dlg.h"
+#include "settings/program_paths.h"
+#include "support/sound_player.h"
+
+// Last: Xlib's macros break the Qt headers above.
+#include "qt_on_x11.h"
+
+namespace zibbo {
+namespace {
+
+using testing::Until;
+using testing::XView;
+
+TEST(MainWindowDpi, ScaledByTheScreensLogicalDpi) {
+    XView x;
+    ASSERT_NE(x.display(), nullptr);
+    x.SetResources("Xft.dpi:\t144\n");
+    auto app = testing::MakeX11App();
+    QTemporaryDir dir;
+    OverrideSettingsFilePath(dir.filePath(QStringLiteral("Fenwright.ini")).toStdString());
+
+    RecordingSoundPlayer sound;
+    MainWindowServices services;
+    services.sound = &sound;
+    services.configureTicker = [](QWidget*, const QRect&) {};
+    services.startTicker = [] {};
+    services.controlHeld = [] { return false; };
+    {
+        CBaseTemplateDlg dlg(nullptr, services);
+        dlg.OnInitDialog();
+        EXPECT_EQ(dlg.ScaledForDpi(), 144);
+        dlg.Window().show();
+        const Window w = static_cast<Window>(dlg.Window().NativeId());
+        std::optional<std::pair<int, int>> outer;
+        EXPECT_TRUE(Until([&] {
+            outer = x.OuterSize(w);
+            return outer == std::pair{233, 396};
+        })) << (outer ? outer->first : -1)
+            << " x " << (outer ? outer->second : -1);
+        EXPECT_EQ(dlg.Display().geometry(), QRect(8, 11, 220, 180));
+        EXPECT_EQ(dlg.TickerArea()->geometry(), QRect(152, 311, 71, 14));
+    }
+    OverrideSettingsFilePath("");
+}
+
+}  // namespace
+}  // namespace zibbo
