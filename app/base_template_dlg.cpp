@@ -1,4 +1,5 @@
 #include "app/base_template_dlg.h"
+#include "app/play_controller_hooks.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -25,6 +25,8 @@ class QTimer;
 
 namespace zibbo {
 
+class PlayController;
+struct PlayHook;
 class SoundPlayer;
 
 /// What the window takes from its surroundings; each empty member means the real one.
@@ -147,11 +149,12 @@ class CBaseTemplateDlg : public CSkinDialog {
     bool tickerConfigured_ = false;
     bool tickerStarted_ = false;
 
+    // The play controller and what connects it to this window (play_controller_hooks.h).
+    std::unique_ptr<PlayHook> play_;
+
   public:
-    // The play controller's start state, owned by the play controller.
-    bool showClock = false;
-    bool playReady = true;
-    bool hintReady = true;
+    /// The play controller; it holds the play state (playReady, hintReady, showClock).
+    PlayController& Controller();
 };
 
 }  // namespace zibbo

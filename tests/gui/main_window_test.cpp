@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "app/base_template_dlg.h"
+#include "app/controller/play_controller.h"
 #include "app/ids.h"
 #include "app/ticker_sections.h"
 #include "qt_app_environment.h"
@@ -107,9 +108,9 @@ TEST_F(MainWindowTest, TemplateLayoutAt96Dpi) {
     EXPECT_EQ(dlg->TimerInterval(ids::kStatusTimer), 500);
     EXPECT_EQ(dlg->TimerInterval(ids::kShowClockTimer), 60000);
     EXPECT_FALSE(dlg->IsTimerActive(ids::kTrayTimer));
-    EXPECT_TRUE(dlg->playReady);
-    EXPECT_TRUE(dlg->hintReady);
-    EXPECT_FALSE(dlg->showClock);
+    EXPECT_TRUE(dlg->Controller().playReady);
+    EXPECT_TRUE(dlg->Controller().hintReady);
+    EXPECT_FALSE(dlg->Controller().showClock);
     // Always on top by default.
     EXPECT_TRUE(dlg->Window().IsAlwaysOnTop());
 }
