@@ -1,6 +1,8 @@
 // The main window on an X display whose logical DPI is 144 (Xft.dpi, as desktops set it): the
 // window takes the DPI rule's outer size, frame included, and the wider board view.
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include "app/base_template_dlg.h"
@@ -43,6 +45,14 @@ TEST(MainWindowDpi, ScaledByTheScreensLogicalDpi) {
         })) << (outer ? outer->first : -1)
             << " x " << (outer ? outer->second : -1);
         EXPECT_EQ(dlg.Display().geometry(), QRect(8, 11, 220, 180));
+        // Qt scales nothing itself: the bitmaps reach the screen 1:1.
+        EXPECT_EQ(dlg.devicePixelRatioF(), 1.0);
+        if (!qEnvironmentVariableIsEmpty("ZIBBO_SCREENSHOT_DIR")) {
+            QScreen* screen = QGuiApplication::primaryScreen();
+            const QRect r = dlg.Window().frameGeometry();
+            screen->grabWindow(0, r.x(), r.y(), r.width(), r.height())
+                .save(qEnvironmentVariable("ZIBBO_SCREENSHOT_DIR") + "/main-144dpi.png");
+        }
         EXPECT_EQ(dlg.TickerArea()->geometry(), QRect(152, 311, 71, 14));
     }
     OverrideSettingsFilePath("");
