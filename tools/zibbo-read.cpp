@@ -1,6 +1,9 @@
-// zibbo-read FILE...: reads screenshots of a browser window (PNG or BMP) the way the assistant
-// reads the screen, and prints what it sees, one line per file:
+// zibbo-read [--view] FILE...: reads screenshots of a browser window (PNG or BMP) the way the
+// assistant reads the screen, and prints what it sees, one line per file:
 //   <file> board=<58 characters> tokens=<n> best=<n> anchor=<x>,<y>
+// With --view it also draws the board view's picture of each board it reads into
+// <file without extension>.view.png beside the capture and adds ` view=<that file>` to the line,
+// so the reading can be checked at a glance.
 // The picture is treated as the game window: window coordinates are its pixel coordinates and
 // the live card colours come from the same picture.
 
@@ -13,6 +16,7 @@
 #include "platform/platform.h"
 #include "screen/game_screen.h"
 #include "screen/locator_state.h"
+#include "ui/picture/board_picture.h"
 #include "vision/debug_log.h"
 #include "vision/image_file.h"
 
@@ -94,8 +98,8 @@ class PictureDesktop final : public Backend, WindowSystem, ScreenPixels, Input, 
     uint32_t now_ = 0;
 };
 
-// What the assistant reads from one picture, as one line.
-std::string ReadPicture(const std::string& path, const Image& picture) {
+// What the assistant reads from one picture, as one line; the board read goes to `board`.
+std::string ReadPicture(const std::string& path, const Image& picture, std::string& board) {
     PictureDesktop desktop(picture);
     InstallBackend(&desktop);
     ResetLocatorState();
@@ -107,7 +111,7 @@ std::string ReadPicture(const std::string& path, const Image& picture) {
         for (int call = 0; call < 6 && !found; ++call) {
             found = screen.Locate();
         }
-        const std::string board = found ? screen.ReadBoard() : std::string(kBoardPositions, '.');
+        board = found ? screen.ReadBoard() : std::string(kBoardPositions, '.');
         const int tokens = screen.ReadTokens();
         const int best = screen.ReadBest();
         line = path + " board=" + board + " tokens=" + std::to_string(tokens) +
@@ -124,19 +128,41 @@ std::string ReadPicture(const std::string& path, const Image& picture) {
 }  // namespace
 }  // namespace zibbo
 
+namespace {
+
+// Where --view puts the picture of the board read from `path`: beside it, named after it.
+std::string ViewPath(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    const bool hasExtension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    return (hasExtension ? path.substr(0, dot) : path) + ".view.png";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::cerr << "usage: zibbo-read FILE...\n"
+    std::vector<std::string> paths;
+    bool view = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--view") {
+            view = true;
+        } else {
+            paths.emplace_back(argv[i]);
+        }
+    }
+    if (paths.empty()) {
+        std::cerr << "usage: zibbo-read [--view] FILE...\n"
                      "Reads screenshots of a browser window showing the game (PNG or BMP) and\n"
                      "prints the board state string, tokens, best score and anchor point read\n"
-                     "from each.\n";
+                     "from each. --view also writes the board view's picture of each board\n"
+                     "read to FILE's name with .view.png in place of its extension.\n";
         return 2;
     }
     // The reason for an unreadable file is printed once, below, not also by the debug log.
     zibbo::SetDebugLogSink([](std::string_view) {});
     int status = 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string path = argv[i];
+    for (const std::string& path : paths) {
         zibbo::Image picture;
         std::string why;
         if (!zibbo::ReadImageFile(path, picture, &why)) {
@@ -148,7 +174,20 @@ int main(int argc, char** argv) {
             status = 1;
             continue;
         }
-        std::cout << zibbo::ReadPicture(path, picture) << std::endl;
+        std::string board;
+        std::string line = zibbo::ReadPicture(path, picture, board);
+        if (view) {
+            zibbo::Image shown;
+            zibbo::DrawBoardPicture(board, zibbo::kNoHint, shown);
+            const std::string out = ViewPath(path);
+            if (zibbo::WriteImageFile(out, shown, &why)) {
+                line += " view=" + out;
+            } else {
+                std::cerr << "error: " << out << ": " << why << "\n";
+                status = 1;
+            }
+        }
+        std::cout << line << std::endl;
     }
     return status;
 }

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QPainter>
 #include <QResizeEvent>
+#include <cmath>
 
+#include "ui/picture/transparent_draw.h"
 #include "ui/qt_image.h"
 
 namespace zibbo {
@@ -14,6 +16,7 @@ CSkinDialog::CSkinDialog(int backgroundId, QWidget* parent)
       playHint_(kPlayHintId, this),
       showHint_(kShowHintId, this),
       collapse_(kCollapseId, this),
+      skin_(art::LoadArt(backgroundId)),
       background_(ArtPixmap(backgroundId)) {
     // The background covers every pixel: no erasing before a paint.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -42,6 +45,7 @@ bool CSkinDialog::SetSkinText(int index, const QString& text, bool redraw) {
     }
     texts_[std::size_t(index)] = text;
     if (redraw) {
+        RefreshTextRects();
         // The text is not clipped to its rectangle when drawn: a long line may run past it, so
         // the whole line's band is repainted.
         const QRect r = textRects_[std::size_t(index)];
@@ -55,7 +59,17 @@ QString CSkinDialog::SkinText(int index) const {
 }
 
 QRect CSkinDialog::TextRect(int index) const {
+    RefreshTextRects();
     return index >= 0 && index < kSlotCount ? textRects_[std::size_t(index)] : QRect();
+}
+
+void CSkinDialog::RefreshTextRects() const {
+    // Qt holds back the resize event of a hidden window until it is shown; the rectangles
+    // follow the size at once all the same. A height of 0 keeps the last ones.
+    if (height() > 0 && size() != clientRect_.size()) {
+        clientRect_ = rect();
+        textRects_ = TextRectsFor(clientRect_.width(), clientRect_.height());
+    }
 }
 
 std::array<QRect, CSkinDialog::kSlotCount> CSkinDialog::TextRectsFor(int w, int h) {
@@ -118,13 +132,25 @@ bool CSkinDialog::IsAssistantWindowActive() const {
 
 void CSkinDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    // Past the bitmap's edges (a client area larger than the skin, or no skin at all) the
-    // window shows the skin's darkest frame colour rather than undefined pixels.
-    painter.fillRect(rect(), QColor(0x1b, 0x24, 0x33));
-    const int top = expanded_ ? 0 : collapsedOffset_;
     const qreal ratio = devicePixelRatioF();
-    DrawUnscaled(painter, QPoint(0, 0), background_, QRect(QPoint(0, top), size() * ratio));
+    const QSize device(int(std::lround(width() * ratio)), int(std::lround(height() * ratio)));
+    const int top = expanded_ ? 0 : collapsedOffset_;
+    if (skin_.Empty()) {
+        painter.fillRect(rect(), QColor(0x1b, 0x26, 0x38));
+    } else {
+        if (composed_.size() != device || composedTop_ != top) {
+            // Past the bitmap's right or bottom edge (a client area larger than the skin) each
+            // row and column repeats the skin's last pixel, as the board view does.
+            Image canvas(device.width(), device.height());
+            CopyFromClamped(canvas, skin_, 0, top);
+            composed_ = ToQImage(canvas);
+            composedTop_ = top;
+        }
+        composed_.setDevicePixelRatio(ratio);
+        painter.drawImage(QPoint(0, 0), composed_);
+    }
 
+    RefreshTextRects();
     if (!font_) {
         CreateTextFont(QStringLiteral("Arial"), 10, false, false);
     }
@@ -139,10 +165,7 @@ void CSkinDialog::paintEvent(QPaintEvent*) {
 
 void CSkinDialog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    if (event->size().height() > 0) {
-        clientRect_ = rect();
-        textRects_ = TextRectsFor(clientRect_.width(), clientRect_.height());
-    }
+    RefreshTextRects();
 }
 
 void CSkinDialog::RepaintAll() {

@@ -7,12 +7,14 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QImage>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <array>
 #include <memory>
 
+#include "platform/image.h"
 #include "ui/bitmap_btn.h"
 
 namespace zibbo {
@@ -97,6 +99,7 @@ class CSkinDialog : public QDialog {
 
   private:
     void RepaintAll();
+    void RefreshTextRects() const;
 
     CBitmapBtn autoPlay_;
     CBitmapBtn playHint_;
@@ -104,9 +107,12 @@ class CSkinDialog : public QDialog {
     CBitmapBtn collapse_;
     std::unique_ptr<QFont> font_;
     std::array<QString, kSlotCount> texts_;
-    std::array<QRect, kSlotCount> textRects_;
+    mutable std::array<QRect, kSlotCount> textRects_;
+    const Image& skin_;
     QPixmap background_;
-    QRect clientRect_;
+    QImage composed_;  // the background of the last paint, kept while size and offset stay
+    int composedTop_ = -1;
+    mutable QRect clientRect_;  // the client rectangle the text rectangles were made for
     bool expanded_ = true;
     int collapsedOffset_ = 0;
 };

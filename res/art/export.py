@@ -173,8 +173,8 @@ def define():
     add(248, lambda: label('#3aa64a', 'UNDO', 30, 13, (250, 250, 250), 4, '#0e3a16'))
 
 
-ICON_SET = [(128, 'icon_app.svg', (32, 16)), (133, 'icon_play.svg', (16,)),
-            (134, 'icon_folder.svg', (16,))]
+ICON_SET = [(128, 'icon_app.svg', (32,)), (128, 'icon_app_small.svg', (16,)),
+            (133, 'icon_play.svg', (16,)), (134, 'icon_folder.svg', (16,))]
 
 
 def export_icons(wanted):

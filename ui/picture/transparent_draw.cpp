@@ -54,14 +54,24 @@ void DrawOpaque(Image& target, const Image& source, int x, int y) {
 }
 
 void CopyFromClamped(Image& target, const Image& source, int sx, int sy) {
-    if (source.Empty()) {
+    if (source.Empty() || target.Empty()) {
         return;
     }
+    // Per row: the columns that exist in the source in one copy, the rest one pixel at a time.
+    const int first = std::clamp(-sx, 0, target.Width());
+    const int last = std::clamp(source.Width() - sx, first, target.Width());
     for (int ty = 0; ty < target.Height(); ++ty) {
         const int row = std::clamp(sy + ty, 0, source.Height() - 1);
-        for (int tx = 0; tx < target.Width(); ++tx) {
-            const int col = std::clamp(sx + tx, 0, source.Width() - 1);
-            target.Set(tx, ty, source.At(col, row));
+        if (last > first) {
+            std::memcpy(target.Row(ty) + std::size_t(first) * Image::kBytesPerPixel,
+                        source.Row(row) + std::size_t(sx + first) * Image::kBytesPerPixel,
+                        std::size_t(last - first) * Image::kBytesPerPixel);
+        }
+        for (int tx = 0; tx < first; ++tx) {
+            target.Set(tx, ty, source.At(0, row));
+        }
+        for (int tx = last; tx < target.Width(); ++tx) {
+            target.Set(tx, ty, source.At(source.Width() - 1, row));
         }
     }
 }

@@ -20,9 +20,9 @@ void DrawTransparent(Image& target, const Image& sprite, int x, int y);
 void DrawOpaque(Image& target, const Image& source, int x, int y);
 
 /// Fills all of `target` (its size is kept) from `source`, target pixel (tx, ty) taking source
-/// pixel (sx + tx, sy + ty). Where that lies past the source's right or bottom edge the nearest
-/// source pixel of the same row or column is used instead, so a view wider than what is left of
-/// the skin continues the skin's edge. An empty source leaves the target unchanged.
+/// pixel (sx + tx, sy + ty). Where that lies outside the source the nearest source pixel on its
+/// edge is used instead (past the right edge: the last column), so a view wider than what is left
+/// of the skin continues the skin's edge. An empty source leaves the target unchanged.
 void CopyFromClamped(Image& target, const Image& source, int sx, int sy);
 
 }  // namespace zibbo
