@@ -4,6 +4,8 @@
 #include "app/base_template_dlg.h"
 #include "app/ticker_sections.h"
 #include "platform/platform.h"
+#include "settings/program_settings.h"
+#include "ticker/ui/status_bar_ticker.h"
 
 namespace zibbo {
 
@@ -26,6 +28,9 @@ void CBaseTemplateDlg::ConfigureTicker() {
     if (ControlHeld(services_)) {
         return;
     }
+    // The band goes over control 1010's place, white on red.
+    Ticker().Configure(this, tickerArea_->geometry(), Settings().TickerAddress, TickerSections,
+                       QColor(255, 255, 255), QColor(255, 0, 0));
     tickerConfigured_ = true;
 }
 
@@ -34,6 +39,7 @@ void CBaseTemplateDlg::StartTicker() {
     if (!tickerConfigured_ || ControlHeld(services_)) {
         return;
     }
+    Ticker().Start();
     tickerStarted_ = true;
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QPointer>
@@ -10,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "qt_app_environment.h"
 #include "tests/net/news_server.h"
 #include "ticker/ticker_errors.h"
 #include "ticker/ticker_text.h"
@@ -24,24 +24,6 @@ void PrintTo(const QString& text, std::ostream* out) {
 namespace zibbo {
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        // ctest's discovered tests may lose the label's environment; never reach for a display.
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        ::setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
-        static int argc = 1;
-        static char name[] = "ticker_test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    std::unique_ptr<QApplication> app_;
-};
-const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
 // The main window's client size and its placeholder, where the band goes.
 constexpr int kWidth = 227;
 constexpr int kHeight = 328;
@@ -54,8 +36,10 @@ constexpr std::time_t kNow = 1'700'000'000;  // November 2023
 
 TickerItem Item(std::string message, int32_t lifetime = 100, std::string section = "ALL") {
     TickerItem item;
-    item.start = std::tm{0, 0, 0, 1, 0, 100, 0, 0, 0, 0, nullptr};  // 1 January 2000
-    item.end = std::tm{0, 0, 0, 1, 0, 200, 0, 0, 0, 0, nullptr};    // 1 January 2100
+    item.start.tm_mday = 1;  // 1 January 2000
+    item.start.tm_year = 100;
+    item.end.tm_mday = 1;  // 1 January 2100
+    item.end.tm_year = 200;
     item.lifetime = lifetime;
     item.section = std::move(section);
     item.message = std::move(message);

@@ -38,6 +38,10 @@ void StatusBarTicker::Start() {
                   [feed](TickerItems items) { emit feed->itemsArrived(std::move(items)); });
 }
 
+TickerBand* StatusBarTicker::Band() const {
+    return band_;
+}
+
 void StatusBarTicker::ShowItems(TickerItems items) {
     if (!parent_) {
         worker_.SetLastError(kTickerNoParent);

@@ -54,7 +54,7 @@ class StatusBarTicker {
     std::string LastError() const { return worker_.LastError(); }
 
     /// The band while it exists.
-    TickerBand* Band() const { return band_; }
+    TickerBand* Band() const;
 
     /// Limits of the download and a certificate authority to trust; tests set them before Start.
     void SetDownloadOptions(TickerDownloadOptions options) { options_ = std::move(options); }
