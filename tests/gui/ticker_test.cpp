@@ -241,7 +241,15 @@ TEST_F(StatusBarTickerTest, TheServersAnswersGiveABandOrALastError) {
     }
 }
 
-TEST_F(StatusBarTickerTest, AMissingParentOrPlaceholderIsALastError) {
+TEST_F(StatusBarTickerTest, AMissingAddressParentOrPlaceholderIsALastError) {
+    {
+        // An empty address in the settings file keeps the ticker off without a thread.
+        StatusBarTicker ticker;
+        Run(ticker, "", parent_.get());
+        EXPECT_EQ(ticker.LastError(), kTickerDownloadFailed);
+        EXPECT_EQ(ticker.Worker().Wait(), -1);
+        EXPECT_TRUE(parent_->findChildren<TickerBand*>().isEmpty());
+    }
     {
         StatusBarTicker ticker;
         Run(ticker, server_.Url("/good.txt"), nullptr);

@@ -30,6 +30,11 @@ void StatusBarTicker::Start() {
         return;
     }
     feed_ = std::make_unique<TickerFeed>();
+    if (address_.empty()) {
+        // The settings file turned the ticker off: no thread, no connection attempt.
+        worker_.SetLastError(kTickerDownloadFailed);
+        return;
+    }
     QObject::connect(
         feed_.get(), &TickerFeed::itemsArrived, feed_.get(),
         [this](TickerItems items) { ShowItems(std::move(items)); }, Qt::QueuedConnection);
