@@ -169,9 +169,11 @@ TEST_F(TickerBandTest, ABandWithNothingDueAtFirstStaysHiddenUntilItEnds) {
     EXPECT_EQ(band->FrameText(), "");
 }
 
-TEST(TickerTextDecoding, Utf8OrLatin1) {
-    EXPECT_EQ(DecodeNewsText("Caf\xc3\xa9"), QString::fromUtf8("Caf\xc3\xa9"));
-    EXPECT_EQ(DecodeNewsText("Caf\xe9"), QString::fromUtf8("Caf\xc3\xa9"));
+TEST(TickerTextDecoding, Utf8OrWindows1252) {
+    EXPECT_EQ(DecodeNewsText("Caf\xc3\xa9 \xe2\x80\x99"),
+              QString::fromUtf8("Caf\xc3\xa9 \xe2\x80\x99"));
+    EXPECT_EQ(DecodeNewsText("Caf\xe9, don\x92t \x80 5\x85"),
+              QString::fromUtf8("Caf\xc3\xa9, don\xe2\x80\x99t \xe2\x82\xac 5\xe2\x80\xa6"));
     EXPECT_EQ(DecodeNewsText(""), QString());
 }
 
