@@ -265,17 +265,21 @@ TEST_F(StatusBarTickerTest, AMissingAddressParentOrPlaceholderIsALastError) {
         EXPECT_TRUE(parent_->findChildren<TickerBand*>().isEmpty());
     }
     {
-        // The main window closes while the file is still on its way.
+        // The main window closes while the file is still on its way: the thread ends with it.
         StatusBarTicker ticker;
         auto parent = std::make_unique<QWidget>();
-        ticker.Configure(parent.get(), kPlaceholder, server_.Url("/good.txt"), kSections, Qt::white,
+        options_.totalTimeout = std::chrono::milliseconds(60'000);
+        ticker.Configure(parent.get(), kPlaceholder, server_.Url("/slow"), kSections, Qt::white,
                          Qt::red);
         ticker.SetDownloadOptions(options_);
         ticker.Start();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto start = std::chrono::steady_clock::now();
         parent.reset();
-        ticker.Worker().Wait();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(ticker.Worker().Wait(), 1);
+        EXPECT_EQ(ticker.Worker().LastFailure(), DownloadFailure::kCancelled);
         QCoreApplication::sendPostedEvents();
-        EXPECT_EQ(ticker.LastError(), kTickerNoParent);
         EXPECT_EQ(ticker.Band(), nullptr);
     }
 }

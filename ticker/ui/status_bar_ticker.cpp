@@ -38,6 +38,10 @@ void StatusBarTicker::Start() {
     QObject::connect(
         feed_.get(), &TickerFeed::itemsArrived, feed_.get(),
         [this](TickerItems items) { ShowItems(std::move(items)); }, Qt::QueuedConnection);
+    if (parent_) {
+        // The thread ends with the window it works for, not later at exit.
+        QObject::connect(parent_, &QObject::destroyed, feed_.get(), [this] { worker_.Stop(); });
+    }
     TickerFeed* feed = feed_.get();
     worker_.Start(address_, options_,
                   [feed](TickerItems items) { emit feed->itemsArrived(std::move(items)); });
