@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "settings/program_settings.h"
 #include "ticker/ui/status_bar_ticker.h"
+#include "ticker/ui/ticker_band.h"
 
 namespace zibbo {
 
@@ -28,10 +29,14 @@ void CBaseTemplateDlg::ConfigureTicker() {
     if (ControlHeld(services_)) {
         return;
     }
-    // The band goes over control 1010's place, white on red.
+    tickerConfigured_ = true;
+    if (services_.configureTicker) {
+        services_.configureTicker(this, tickerArea_->geometry());
+        return;
+    }
+    // White on red.
     Ticker().Configure(this, tickerArea_->geometry(), Settings().TickerAddress, TickerSections,
                        QColor(255, 255, 255), QColor(255, 0, 0));
-    tickerConfigured_ = true;
 }
 
 void CBaseTemplateDlg::StartTicker() {
@@ -39,8 +44,12 @@ void CBaseTemplateDlg::StartTicker() {
     if (!tickerConfigured_ || ControlHeld(services_)) {
         return;
     }
-    Ticker().Start();
     tickerStarted_ = true;
+    if (services_.startTicker) {
+        services_.startTicker();
+        return;
+    }
+    Ticker().Start();
 }
 
 }  // namespace zibbo
