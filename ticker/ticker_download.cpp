@@ -99,11 +99,15 @@ const char* DownloadFailureName(DownloadFailure failure) {
     return "failed";
 }
 
-DownloadResult DownloadNewsFile(const std::string& address, const TickerDownloadOptions& options,
-                                const std::atomic<bool>* cancel) {
+void InitDownloads() {
     // curl_global_init is not safe to race with other threads' first use of libcurl.
     static std::once_flag initialised;
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+DownloadResult DownloadNewsFile(const std::string& address, const TickerDownloadOptions& options,
+                                const std::atomic<bool>* cancel) {
+    InitDownloads();
 
     DownloadResult result;
     EasyHandle curl(curl_easy_init());

@@ -44,6 +44,11 @@ struct DownloadResult {
     bool Succeeded() const { return failure == DownloadFailure::kNone; }
 };
 
+/// Sets up the download library once per process. Call it on the thread that owns the downloads
+/// before the first one starts: the library's own clean-up at exit then runs only after owners
+/// made later, such as a process-wide ticker, have stopped their threads.
+void InitDownloads();
+
 /// Fetches `address` over HTTPS into memory: certificate and host verified, redirects followed
 /// only to https addresses, the server and any proxy asked not to answer from a cache, and the
 /// limits of `options`. When `cancel` is given and becomes true, the transfer stops within a

@@ -26,7 +26,15 @@ TickerFetch FetchTickerItems(const std::string& address, const TickerDownloadOpt
     return fetch;
 }
 
+TickerWorker::TickerWorker() {
+    InitDownloads();
+}
+
 TickerWorker::~TickerWorker() {
+    Stop();
+}
+
+void TickerWorker::Stop() {
     cancel_ = true;
     if (thread_.joinable()) {
         thread_.join();
@@ -58,7 +66,7 @@ void TickerWorker::Run(std::string address, TickerDownloadOptions options, Deliv
         lastDetail_ = std::move(fetch.detail);
         exitCode_ = ok ? 0 : 1;
     }
-    if (ok && deliver) {
+    if (ok && deliver && !cancel_) {
         deliver(std::move(fetch.items));
     }
 }

@@ -34,7 +34,7 @@ class TickerWorker {
   public:
     using Delivery = std::function<void(TickerItems)>;
 
-    TickerWorker() = default;
+    TickerWorker();
     TickerWorker(const TickerWorker&) = delete;
     TickerWorker& operator=(const TickerWorker&) = delete;
     virtual ~TickerWorker();
@@ -45,6 +45,9 @@ class TickerWorker {
     /// Waits for the thread: 0 when it handed over items, 1 when it failed, -1 when it never
     /// started. The program never waits; tests and shutdown do.
     int Wait();
+
+    /// Cancels a download that is still running and waits for the thread; no delivery follows.
+    void Stop();
 
     std::string LastError() const;
     void SetLastError(std::string error);

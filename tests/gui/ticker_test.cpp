@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QPointer>
@@ -10,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "qt_app_environment.h"
 #include "tests/net/news_server.h"
 #include "ticker/ticker_errors.h"
 #include "ticker/ticker_text.h"
@@ -24,24 +24,6 @@ void PrintTo(const QString& text, std::ostream* out) {
 namespace zibbo {
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        // ctest's discovered tests may lose the label's environment; never reach for a display.
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        ::setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
-        static int argc = 1;
-        static char name[] = "ticker_test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    std::unique_ptr<QApplication> app_;
-};
-const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
 // The main window's client size and its placeholder, where the band goes.
 constexpr int kWidth = 227;
 constexpr int kHeight = 328;
@@ -54,8 +36,10 @@ constexpr std::time_t kNow = 1'700'000'000;  // November 2023
 
 TickerItem Item(std::string message, int32_t lifetime = 100, std::string section = "ALL") {
     TickerItem item;
-    item.start = std::tm{0, 0, 0, 1, 0, 100, 0, 0, 0, 0, nullptr};  // 1 January 2000
-    item.end = std::tm{0, 0, 0, 1, 0, 200, 0, 0, 0, 0, nullptr};    // 1 January 2100
+    item.start.tm_mday = 1;  // 1 January 2000
+    item.start.tm_year = 100;
+    item.end.tm_mday = 1;  // 1 January 2100
+    item.end.tm_year = 200;
     item.lifetime = lifetime;
     item.section = std::move(section);
     item.message = std::move(message);
@@ -185,9 +169,11 @@ TEST_F(TickerBandTest, ABandWithNothingDueAtFirstStaysHiddenUntilItEnds) {
     EXPECT_EQ(band->FrameText(), "");
 }
 
-TEST(TickerTextDecoding, Utf8OrLatin1) {
-    EXPECT_EQ(DecodeNewsText("Caf\xc3\xa9"), QString::fromUtf8("Caf\xc3\xa9"));
-    EXPECT_EQ(DecodeNewsText("Caf\xe9"), QString::fromUtf8("Caf\xc3\xa9"));
+TEST(TickerTextDecoding, Utf8OrWindows1252) {
+    EXPECT_EQ(DecodeNewsText("Caf\xc3\xa9 \xe2\x80\x99"),
+              QString::fromUtf8("Caf\xc3\xa9 \xe2\x80\x99"));
+    EXPECT_EQ(DecodeNewsText("Caf\xe9, don\x92t \x80 5\x85"),
+              QString::fromUtf8("Caf\xc3\xa9, don\xe2\x80\x99t \xe2\x82\xac 5\xe2\x80\xa6"));
     EXPECT_EQ(DecodeNewsText(""), QString());
 }
 
@@ -257,7 +243,15 @@ TEST_F(StatusBarTickerTest, TheServersAnswersGiveABandOrALastError) {
     }
 }
 
-TEST_F(StatusBarTickerTest, AMissingParentOrPlaceholderIsALastError) {
+TEST_F(StatusBarTickerTest, AMissingAddressParentOrPlaceholderIsALastError) {
+    {
+        // An empty address in the settings file keeps the ticker off without a thread.
+        StatusBarTicker ticker;
+        Run(ticker, "", parent_.get());
+        EXPECT_EQ(ticker.LastError(), kTickerDownloadFailed);
+        EXPECT_EQ(ticker.Worker().Wait(), -1);
+        EXPECT_TRUE(parent_->findChildren<TickerBand*>().isEmpty());
+    }
     {
         StatusBarTicker ticker;
         Run(ticker, server_.Url("/good.txt"), nullptr);
@@ -271,17 +265,21 @@ TEST_F(StatusBarTickerTest, AMissingParentOrPlaceholderIsALastError) {
         EXPECT_TRUE(parent_->findChildren<TickerBand*>().isEmpty());
     }
     {
-        // The main window closes while the file is still on its way.
+        // The main window closes while the file is still on its way: the thread ends with it.
         StatusBarTicker ticker;
         auto parent = std::make_unique<QWidget>();
-        ticker.Configure(parent.get(), kPlaceholder, server_.Url("/good.txt"), kSections, Qt::white,
+        options_.totalTimeout = std::chrono::milliseconds(60'000);
+        ticker.Configure(parent.get(), kPlaceholder, server_.Url("/slow"), kSections, Qt::white,
                          Qt::red);
         ticker.SetDownloadOptions(options_);
         ticker.Start();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto start = std::chrono::steady_clock::now();
         parent.reset();
-        ticker.Worker().Wait();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(ticker.Worker().Wait(), 1);
+        EXPECT_EQ(ticker.Worker().LastFailure(), DownloadFailure::kCancelled);
         QCoreApplication::sendPostedEvents();
-        EXPECT_EQ(ticker.LastError(), kTickerNoParent);
         EXPECT_EQ(ticker.Band(), nullptr);
     }
 }

@@ -43,13 +43,18 @@ std::string Show(const std::tm& time) {
     return text;
 }
 
-std::time_t At(int year, int month, int day, int hour, int minute) {
+std::tm Tm(int year, int month, int day, int hour, int minute) {
     std::tm tm{};
     tm.tm_year = year - 1900;
     tm.tm_mon = month - 1;
     tm.tm_mday = day;
     tm.tm_hour = hour;
     tm.tm_min = minute;
+    return tm;
+}
+
+std::time_t At(int year, int month, int day, int hour, int minute) {
+    std::tm tm = Tm(year, month, day, hour, minute);
     return std::mktime(&tm);
 }
 
@@ -158,8 +163,8 @@ TEST_F(TickerTextTest, AnItemOfFewerThanFiveLinesAtTheEndIsDropped) {
 TickerItem Item(std::string section, std::string message, int32_t lifetime = 100) {
     TickerItem item;
     // Due from 24 December 2019 09:00 to 26 December 2019 23:30.
-    item.start = std::tm{0, 0, 9, 24, 11, 119, 0, 0, 0, 0, nullptr};
-    item.end = std::tm{0, 30, 23, 26, 11, 119, 0, 0, 0, 0, nullptr};
+    item.start = Tm(2019, 12, 24, 9, 0);
+    item.end = Tm(2019, 12, 26, 23, 30);
     item.lifetime = lifetime;
     item.section = std::move(section);
     item.message = std::move(message);

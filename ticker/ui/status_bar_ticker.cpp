@@ -30,12 +30,25 @@ void StatusBarTicker::Start() {
         return;
     }
     feed_ = std::make_unique<TickerFeed>();
+    if (address_.empty()) {
+        // The settings file turned the ticker off: no thread, no connection attempt.
+        worker_.SetLastError(kTickerDownloadFailed);
+        return;
+    }
     QObject::connect(
         feed_.get(), &TickerFeed::itemsArrived, feed_.get(),
         [this](TickerItems items) { ShowItems(std::move(items)); }, Qt::QueuedConnection);
+    if (parent_) {
+        // The thread ends with the window it works for, not later at exit.
+        QObject::connect(parent_, &QObject::destroyed, feed_.get(), [this] { worker_.Stop(); });
+    }
     TickerFeed* feed = feed_.get();
     worker_.Start(address_, options_,
                   [feed](TickerItems items) { emit feed->itemsArrived(std::move(items)); });
+}
+
+TickerBand* StatusBarTicker::Band() const {
+    return band_;
 }
 
 void StatusBarTicker::ShowItems(TickerItems items) {

@@ -47,14 +47,15 @@ class StatusBarTicker {
                    std::vector<std::string> sections, QColor textColour, QColor backgroundColour);
 
     /// Starts the download-and-parse thread; the band follows on this thread when the items
-    /// arrive. Call on the user-interface thread, after Configure; later calls do nothing.
+    /// arrive. Call on the user-interface thread, after Configure; later calls do nothing. An
+    /// empty address starts nothing and leaves kTickerDownloadFailed as the last error.
     void Start();
 
     /// The failure that ended the ticker early, one of the texts of ticker_errors.h, or empty.
     std::string LastError() const { return worker_.LastError(); }
 
     /// The band while it exists.
-    TickerBand* Band() const { return band_; }
+    TickerBand* Band() const;
 
     /// Limits of the download and a certificate authority to trust; tests set them before Start.
     void SetDownloadOptions(TickerDownloadOptions options) { options_ = std::move(options); }

@@ -9,6 +9,18 @@
 
 namespace zibbo {
 
+namespace {
+
+// Windows-1252 where it differs from Latin-1: the quotes, dashes, ellipsis and euro sign that
+// news written on Windows is full of. The five unassigned bytes stay as Latin-1 has them.
+constexpr char16_t kWindows1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+}  // namespace
+
 QString DecodeNewsText(const std::string& bytes) {
     const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -16,7 +28,13 @@ QString DecodeNewsText(const std::string& bytes) {
     if (!utf8.hasError()) {
         return text;
     }
-    return QString::fromLatin1(view);
+    text = QString::fromLatin1(view);
+    for (QChar& c : text) {
+        if (c.unicode() >= 0x80 && c.unicode() < 0xA0) {
+            c = QChar(kWindows1252[c.unicode() - 0x80]);
+        }
+    }
+    return text;
 }
 
 TickerBand::TickerBand(QWidget* parent, const QRect& placeholder, TickerItems items,

@@ -15,7 +15,7 @@
 namespace zibbo {
 
 /// The band's text as the screen shows it: the news file's bytes as UTF-8 when they are valid
-/// UTF-8, else as Latin-1 (the 8-bit code page the Windows tools write).
+/// UTF-8, else as Windows-1252 (the 8-bit code page the maker's Windows tools write).
 QString DecodeNewsText(const std::string& bytes);
 
 /// The scrolling band over the main window's placeholder: white text on red by default, the
