@@ -104,6 +104,9 @@ TEST_F(MainWindowTest, TemplateLayoutAt96Dpi) {
     EXPECT_EQ(dlg->TickerArea()->geometry(), Q(152, 311, 71, 14));
     EXPECT_TRUE(dlg->TickerArea()->isHidden());
     EXPECT_EQ(dlg->SkinText(2), "Games: 0   Tokens: 0   Best: 0");
+    // The text slots sit at the bottom of the skin before the window was ever shown.
+    EXPECT_EQ(dlg->TextRect(0), QRect(9, 309, 143, 17));
+    EXPECT_EQ(dlg->TextRect(2), QRect(8, 198, 216, 15));
     // The play cycle's two timers run from the start.
     EXPECT_EQ(dlg->TimerInterval(ids::kStatusTimer), 500);
     EXPECT_EQ(dlg->TimerInterval(ids::kShowClockTimer), 60000);
