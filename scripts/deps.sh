@@ -12,12 +12,14 @@ desktop=(xvfb xfonts-base openbox x11-utils xdotool chromium fonts-dejavu-core f
 # The Windows build: cross-compiled with mingw-w64 (the -posix g++ has std::thread), GoogleTest
 # built from Debian's source package, tests run under 64-bit wine.
 windows=(g++-mingw-w64-x86-64-posix googletest wine wine64)
+# The news ticker's tests serve HTTPS locally with a certificate made at run time.
+https=(python3 openssl)
 
 want=()
 for purpose in "$@"; do
     case "$purpose" in
         build) want+=("${build[@]}") ;;
-        test) want+=("${build[@]}" "${desktop[@]}" "${windows[@]}") ;;
+        test) want+=("${build[@]}" "${desktop[@]}" "${https[@]}" "${windows[@]}") ;;
         run) want+=("${build[@]}" "${desktop[@]}") ;;
         windows) want+=("${windows[@]}" xvfb) ;;
         bench) want+=("${build[@]}" "${desktop[@]}" libopencv-dev) ;;

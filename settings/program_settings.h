@@ -4,6 +4,9 @@
 
 namespace zibbo {
 
+/// Where the news ticker fetches its news file unless the settings file names another address.
+inline constexpr char kDefaultTickerAddress[] = "https://www.blorpzibbo.com/tickertext/ticker.txt";
+
 /// The user's settings. One process-wide record; every part reads it directly. It holds these
 /// defaults until the settings file is loaded.
 struct ProgramSettings {
@@ -18,6 +21,9 @@ struct ProgramSettings {
     bool UseUndos = true;
     bool UsePowerUps = true;
     bool rainbow = false;
+    /// Read from the file but never written back, so a file keeps following the build's
+    /// address until its owner sets one. An empty address leaves the band off.
+    std::string TickerAddress = kDefaultTickerAddress;
 
     bool operator==(const ProgramSettings&) const = default;
 };

@@ -64,6 +64,7 @@ void LoadSettings(ProgramSettings& settings, const CConfig& config) {
             },
             entry.field);
     }
+    settings.TickerAddress = config.ReadString("TICKER", "TickerAddress:", kDefaults.TickerAddress);
     settings.PlaySpeed = NormalisedPlaySpeed(settings.PlaySpeed);
     ApplyPlayAgainRule(settings);
 }

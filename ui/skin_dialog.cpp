@@ -32,6 +32,7 @@ CSkinDialog::~CSkinDialog() = default;
 bool CSkinDialog::OnInitDialog() {
     expanded_ = true;
     clientRect_ = rect();
+    textRects_ = TextRectsFor(clientRect_.width(), clientRect_.height());
     autoPlay_.SetFaces(art::kAutoPlayFaces);
     playHint_.SetFaces(art::kPlayHintFaces);
     showHint_.SetFaces(art::kShowHintFaces);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+#include "platform/geometry.h"
+
+namespace zibbo {
+
+/// The about box's two link areas (hidden controls 1062 and 1063), in client pixels.
+Rect AboutWebsiteArea();
+Rect AboutContactArea();
+
+/// The pages a left click at `client` opens: the web site's home page inside area 1062, the
+/// contact page inside area 1063; nothing elsewhere.
+std::vector<std::string> AboutPagesAt(Point client);
+
+/// The legal warning and the trademark notice, made once for the run.
+const std::string& AboutLegalNotice();
+const std::string& AboutTrademarkNotice();
+
+/// "About Blorp Zibbo": icon, product line, rights, the two links, the two notices.
+class CAboutDlg : public QDialog {
+  public:
+    explicit CAboutDlg(QWidget* parent = nullptr);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+}  // namespace zibbo

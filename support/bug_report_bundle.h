@@ -1,0 +1,41 @@
+#pragma once
+
+// What a bug report holds and how it is written: a folder of plain files that the user can look
+// through before sending it anywhere. Nothing here sends anything.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/image.h"
+#include "platform/window_system.h"
+
+namespace zibbo {
+
+struct BugReportContents {
+    std::string where;        // where the report was asked for ("hlpmenu")
+    std::string description;  // the user's own words
+    WindowId gameWindow = kNoWindow;
+    std::string gameWindowTitle;
+    std::optional<Image> capture;  // the game window when one is known
+    std::string lastBoard;         // the last board state string read
+    Point anchor;                  // the anchor point; (0, 0) is none
+    std::string readerReport;      // what the board reader makes of the capture
+    std::string settingsPath;
+    std::string version;
+    std::vector<std::string> environment;  // "name: value" lines (X server, window manager, DPI)
+    std::vector<std::string> logLines;
+};
+
+/// The text of report.txt.
+std::string BugReportText(const BugReportContents& contents);
+
+/// Writes the report into the new folder `folder` (its parent must exist): report.txt,
+/// game-window.png when there is a capture, a copy of the settings file when it exists, and
+/// log.txt. False, with a reason in `why`, when the folder exists already or a file cannot be
+/// written.
+bool WriteBugReportBundle(const std::string& folder, const BugReportContents& contents,
+                          std::string* why);
+
+}  // namespace zibbo

@@ -1,0 +1,28 @@
+#pragma once
+
+// The program's name, version and the web addresses it opens. The hosts are build settings
+// (ZIBBO_PORTAL_HOST, ZIBBO_MAKER_HOST); every page is opened over HTTPS.
+
+#include <string>
+#include <string_view>
+
+namespace zibbo {
+
+inline constexpr std::string_view kProductName = "Blorp Zibbo";
+inline constexpr std::string_view kMainWindowTitle = "Blorp Zibbo 2.4 - Pogo Version";
+inline constexpr std::string_view kProgramVersion = "2.4 (1.0.0.1)";
+
+/// The game portal's host, for the room pages.
+std::string_view PortalHost();
+/// The maker's web-site host.
+std::string_view MakerHost();
+
+std::string MakerHomeUrl();
+/// The maker's contact page, also offered by the bug-report window.
+std::string MakerContactUrl();
+std::string FeatureRequestUrl();
+std::string ForumUrl();
+/// The address the about box shows for the contact link.
+std::string MakerSupportEmail();
+
+}  // namespace zibbo
