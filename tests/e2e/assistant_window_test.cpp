@@ -216,15 +216,20 @@ class Table : public ::testing::Environment {
     bool Load(const std::string& query) const {
         const std::string page =
             std::string("file://") + ZIBBO_SOURCE_DIR + "/practice/index.html?" + query;
-        Shell("xdotool windowactivate --sync " + std::to_string(window) +
-              " key ctrl+l type --delay 2 '" + page + "'");
-        Shell("xdotool key Return");
         std::string fields = " " + query;
         std::replace(fields.begin(), fields.end(), '&', ' ');
-        const bool loaded =
-            WaitFor([&] { return Field(Title(), "seed") == Field(fields, "seed"); }, 30);
-        SleepMs(700);  // the page draws after its title
-        return loaded;
+        // A busy Chromium has been seen to lose a typed key, which turns the address into a web
+        // search: type it again then.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Shell("xdotool windowactivate --sync " + std::to_string(window) +
+                  " key ctrl+l type --delay 2 '" + page + "'");
+            Shell("xdotool key Return");
+            if (WaitFor([&] { return Field(Title(), "seed") == Field(fields, "seed"); }, 15)) {
+                SleepMs(700);  // the page draws after its title
+                return true;
+            }
+        }
+        return false;
     }
 
     std::unique_ptr<Backend> backend;

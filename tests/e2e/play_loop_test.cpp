@@ -140,21 +140,25 @@ class PlayLoopTest : public ::testing::Test {
     static bool Load(const std::string& query) {
         const std::string page =
             std::string("file://") + ZIBBO_SOURCE_DIR + "/practice/index.html?" + query;
-        Shell("xdotool windowactivate --sync " + table->Id() + " key ctrl+l type --delay 2 '" +
-              page + "'");
-        Shell("xdotool key Return");
         std::string fields = " " + query;
         std::replace(fields.begin(), fields.end(), '&', ' ');
-        // A loaded machine may take seconds to load the page again.
-        for (int i = 0; i < 300; ++i) {
-            const std::string title = table->Title();
-            if (Field(title, "seed") == Field(fields, "seed") &&
-                (Field(fields, "screen").empty() ||
-                 Field(title, "screen") == Field(fields, "screen"))) {
-                SleepMs(700);  // the page draws after its title
-                return true;
+        // A busy Chromium has been seen to lose a typed key, which turns the address into a web
+        // search: type it again then.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Shell("xdotool windowactivate --sync " + table->Id() + " key ctrl+l type --delay 2 '" +
+                  page + "'");
+            Shell("xdotool key Return");
+            // A loaded machine may take seconds to load the page again.
+            for (int i = 0; i < 150; ++i) {
+                const std::string title = table->Title();
+                if (Field(title, "seed") == Field(fields, "seed") &&
+                    (Field(fields, "screen").empty() ||
+                     Field(title, "screen") == Field(fields, "screen"))) {
+                    SleepMs(700);  // the page draws after its title
+                    return true;
+                }
+                SleepMs(100);
             }
-            SleepMs(100);
         }
         return false;
     }
@@ -422,7 +426,6 @@ TEST_F(PlayLoopTest, GivesWayToTheUser) {
 TEST_F(PlayLoopTest, ReadsEveryScreenOfTheTable) {
     GameScreen screen;
     ASSERT_TRUE(Find(screen));
-    const std::string page = std::string("file://") + ZIBBO_SOURCE_DIR + "/practice/index.html?";
     const char* queries[] = {
         "seed=5&screen=play",  "seed=5&screen=out",
         "seed=5&screen=pick",  "seed=5&screen=ok",
@@ -430,23 +433,8 @@ TEST_F(PlayLoopTest, ReadsEveryScreenOfTheTable) {
         "seed=5&screen=tally", "seed=5&screen=end&tok=345&best=134",
     };
     for (const char* query : queries) {
-        std::string fields = std::string(" ") + query;
-        std::replace(fields.begin(), fields.end(), '&', ' ');
-        const std::string wanted = Field(fields, "screen");
-        Shell("xdotool windowactivate --sync " + table->Id() + " key ctrl+l type --delay 2 '" +
-              page + query + "'");
-        Shell("xdotool key Return");
-        std::string title;
-        // A loaded machine may take seconds to load the page again.
-        for (int i = 0; i < 300; ++i) {
-            title = table->Title();
-            if (Field(title, "screen") == wanted && Field(title, "seed") == "5") {
-                break;
-            }
-            SleepMs(100);
-        }
-        ASSERT_EQ(Field(title, "screen"), wanted) << query << ": " << title;
-        SleepMs(700);  // the page draws after its title
+        ASSERT_TRUE(Load(query)) << query << ": " << table->Title();
+        const std::string title = table->Title();
         std::string board = screen.ReadBoard();
         if (!screen.IsValid()) {
             ASSERT_TRUE(Find(screen)) << query;
