@@ -70,6 +70,12 @@ const std::string& AboutTrademarkNotice() {
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About Blorp Zibbo"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    // The template's 8-point sans face, as pixels at 96 DPI: the texts were fitted to it.
+    QFont face(QStringLiteral("Liberation Sans"));
+    face.setPixelSize(11);
+    setFont(face);
     const Rect box = DialogUnitsToPixels(0, 0, 237, 140);
     setFixedSize(box.Width(), box.Height());
     setMouseTracking(true);

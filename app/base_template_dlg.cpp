@@ -1,4 +1,5 @@
 #include "app/base_template_dlg.h"
+#include "app/play_controller_hooks.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -6,7 +7,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QShowEvent>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -17,6 +17,7 @@
 #include "app/window_layout.h"
 #include "platform/platform.h"
 #include "screen/play_flags.h"
+#include "settings/options/startup_sound.h"
 #include "settings/program_paths.h"
 #include "settings/program_settings.h"
 #include "settings/settings_file.h"
@@ -55,7 +56,13 @@ CBaseTemplateDlg::CBaseTemplateDlg(QWidget* parent, MainWindowServices services)
     frame_->setObjectName(QStringLiteral("BlorpZibboMainWindow"));
     frame_->setWindowTitle(Text(kMainWindowTitle));
     frame_->SetClient(this);
-    frame_->SetHandlers({[this] { OnMinimised(); }, [this] { OnClose(); }});
+    frame_->SetHandlers({[this] { OnMinimised(); }, [this] { OnClose(); },
+                         [this] {
+                             if (scaledOuter_.width > 0) {
+                                 ResizeOuterWindow(scaledOuter_);
+                             }
+                         },
+                         [this] { MainWindowHandle = frame_->NativeId(); }});
     BuildMenus();
     frame_->FitToClient();
 
@@ -123,7 +130,7 @@ bool CBaseTemplateDlg::OnInitDialog() {
     // 2. Big and small icon.
     frame_->setWindowIcon(appIcon_);
     // 3. The locator never takes this window for the game.
-    MainWindowHandle = static_cast<WindowId>(frame_->winId());
+    MainWindowHandle = frame_->NativeId();
     // 4. The board view sits on control 1009 (made with the dialog; shown from here on).
     display_->show();
     // 5. The options dialog's small icons come from the same pictures when it opens.
@@ -190,20 +197,6 @@ int CBaseTemplateDlg::Run() {
     return result();
 }
 
-void CBaseTemplateDlg::showEvent(QShowEvent* event) {
-    CSkinDialog::showEvent(event);
-    if (!shownOnce_) {
-        shownOnce_ = true;
-        // The window manager's frame is known only once the window is mapped: fit the outer
-        // size again then.
-        QTimer::singleShot(0, this, [this] {
-            if (scaledOuter_.width > 0) {
-                ResizeOuterWindow(scaledOuter_);
-            }
-        });
-    }
-}
-
 void CBaseTemplateDlg::ApplyAlwaysOnTop() {
     const bool on = Settings().AlwaysOnTop;
     frame_->SetAlwaysOnTop(on);
@@ -214,9 +207,8 @@ void CBaseTemplateDlg::ApplyAlwaysOnTop() {
 }
 
 void CBaseTemplateDlg::PlayStartSound() {
-    const ProgramSettings& s = Settings();
-    if (s.PlaySoundOnStart2 && !s.SoundFile.empty()) {
-        services_.sound->Play(ResolveProgramPath(GetProgramDirectory(), s.SoundFile));
+    if (const auto sound = StartupSound(Settings())) {
+        services_.sound->Play(*sound);
     }
 }
 
@@ -247,9 +239,11 @@ void CBaseTemplateDlg::ResizeOuterWindow(Size outer) {
     const QRect inner = frame_->geometry();
     const Size decoration{framed.width() - inner.width(), framed.height() - inner.height()};
     const Size client = ClientSizeForOuter(outer, decoration, frame_->MenuBarHeight());
-    const int collapsed = IsExpanded() ? 0 : kCollapsedOffset;
-    setFixedSize(client.width, client.height - collapsed);
-    frame_->FitToClient();
+    const QSize wanted(client.width, client.height - (IsExpanded() ? 0 : kCollapsedOffset));
+    if (wanted != size()) {
+        setFixedSize(wanted);
+        frame_->FitToClient();
+    }
 }
 
 bool CBaseTemplateDlg::OnCommand(int id) {

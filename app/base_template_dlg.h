@@ -25,6 +25,8 @@ class QTimer;
 
 namespace zibbo {
 
+class PlayController;
+struct PlayHook;
 class SoundPlayer;
 
 /// What the window takes from its surroundings; each empty member means the real one.
@@ -39,6 +41,12 @@ struct MainWindowServices {
     std::function<bool()> trayAvailable;
     /// Runs the about box; null: a modal CAboutDlg.
     std::function<void()> runAbout;
+    /// The news ticker's Configure (band's parent, its place) and Start; null: the process-wide
+    /// StatusBarTicker's.
+    std::function<void(QWidget*, const QRect&)> configureTicker;
+    std::function<void()> startTicker;
+    /// The options command; true after OK. Null: RunOptionsCommand.
+    std::function<bool()> runOptions;
     /// The support module's bug report; null: BugReport.
     std::function<void(const char*, WindowId, const GameFacts&)> bugReport;
 };
@@ -104,9 +112,6 @@ class CBaseTemplateDlg : public CSkinDialog {
     /// Re-applies "AlwaysOnTop" from the settings record (at start and after the options).
     void ApplyAlwaysOnTop();
 
-  protected:
-    void showEvent(QShowEvent* event) override;
-
   private:
     void BuildMenus();
     void ExpandOrCollapse();
@@ -139,17 +144,17 @@ class CBaseTemplateDlg : public CSkinDialog {
     QMenu* trayMenu_ = nullptr;
     std::map<int, QTimer*> timers_;
     bool initialised_ = false;
-    bool shownOnce_ = false;
     int dpi_ = 96;
     Size scaledOuter_{};
     bool tickerConfigured_ = false;
     bool tickerStarted_ = false;
 
+    // The play controller and what connects it to this window (play_controller_hooks.h).
+    std::unique_ptr<PlayHook> play_;
+
   public:
-    // The play controller's start state, owned by the play controller.
-    bool showClock = false;
-    bool playReady = true;
-    bool hintReady = true;
+    /// The play controller; it holds the play state (playReady, hintReady, showClock).
+    PlayController& Controller();
 };
 
 }  // namespace zibbo

@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QTimer>
+#include <QWindow>
 
 namespace zibbo {
 
@@ -43,12 +45,15 @@ void MainFrame::SetAlwaysOnTop(bool on) {
     if (IsAlwaysOnTop() == on) {
         return;
     }
-    const bool shown = isVisible();
-    // Changing the flags of a mapped window unmaps it; showing it again remaps it with the
-    // window manager's "above" state set or cleared.
-    setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (shown) {
-        show();
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, on);
+    if (QWindow* window = windowHandle()) {
+        // Once the native window exists, only its state changes: QWidget::setWindowFlags would
+        // unmap it, and might make a new X window whose id the locator does not know.
+        overrideWindowFlags(flags);
+        window->setFlags(flags);
+    } else {
+        setWindowFlags(flags);
     }
 }
 
@@ -63,6 +68,32 @@ void MainFrame::changeEvent(QEvent* event) {
         if (isMinimized() && !(change->oldState() & Qt::WindowMinimized) && handlers_.minimised) {
             handlers_.minimised();
         }
+    }
+}
+
+WindowId MainFrame::NativeId() {
+    if (QWindow* window = windowHandle()) {
+        return static_cast<WindowId>(window->winId());
+    }
+    return static_cast<WindowId>(winId());
+}
+
+void MainFrame::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The show event comes before the native window is made visible, and so before xcb makes
+    // its new window: look once the show is done.
+    QTimer::singleShot(0, this, [this] {
+        if (handlers_.shown) {
+            handlers_.shown();
+        }
+    });
+}
+
+void MainFrame::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // The window manager frames a window after it is mapped; its frame shows up as a move.
+    if (handlers_.framed) {
+        handlers_.framed();
     }
 }
 

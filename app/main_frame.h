@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/window_system.h"
+
 class QMenuBar;
 
 namespace zibbo {
@@ -17,6 +19,8 @@ class MainFrame : public QWidget {
     struct Handlers {
         std::function<void()> minimised;  // the window was just minimised
         std::function<void()> closing;    // close box, window menu or a close request
+        std::function<void()> framed;     // moved, or framed anew by the window manager
+        std::function<void()> shown;      // shown, perhaps on a new native window
     };
 
     MainFrame();
@@ -36,8 +40,15 @@ class MainFrame : public QWidget {
     void SetAlwaysOnTop(bool on);
     bool IsAlwaysOnTop() const;
 
+    /// The X11 window that shows this window now. Qt's xcb platform makes a new native window
+    /// when a show follows a change of the on-top state, and QWidget::winId() then still names
+    /// the old one; the QWindow's id is the current one.
+    WindowId NativeId();
+
   protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:

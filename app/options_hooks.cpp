@@ -8,13 +8,17 @@
 namespace zibbo {
 
 void CBaseTemplateDlg::RunProgramOptions() {
-    OptionsServices options;
-    options.playSound = services_.sound->AsFunction();
-    options.icon = [](int id) { return ArtIcon(id); };
-    // Over the outer window, so that a window kept on top cannot hide its own dialog.
-    if (RunOptionsCommand(frame_.get(), options)) {
-        // The settings were reloaded: on top of other windows again, or no more. Every other
-        // setting takes effect where it is next read.
+    bool accepted = false;
+    if (services_.runOptions) {
+        accepted = services_.runOptions();
+    } else {
+        OptionsServices options;
+        options.playSound = services_.sound->AsFunction();
+        options.icon = [](int id) { return ArtIcon(id); };
+        accepted = RunOptionsCommand(frame_.get(), options);
+    }
+    // The settings were reloaded: on top of other windows again, or no more.
+    if (accepted) {
         ApplyAlwaysOnTop();
     }
 }

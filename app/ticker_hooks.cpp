@@ -4,6 +4,9 @@
 #include "app/base_template_dlg.h"
 #include "app/ticker_sections.h"
 #include "platform/platform.h"
+#include "settings/program_settings.h"
+#include "ticker/ui/status_bar_ticker.h"
+#include "ticker/ui/ticker_band.h"
 
 namespace zibbo {
 
@@ -27,6 +30,13 @@ void CBaseTemplateDlg::ConfigureTicker() {
         return;
     }
     tickerConfigured_ = true;
+    if (services_.configureTicker) {
+        services_.configureTicker(this, tickerArea_->geometry());
+        return;
+    }
+    // White on red.
+    Ticker().Configure(this, tickerArea_->geometry(), Settings().TickerAddress, TickerSections,
+                       QColor(255, 255, 255), QColor(255, 0, 0));
 }
 
 void CBaseTemplateDlg::StartTicker() {
@@ -35,6 +45,11 @@ void CBaseTemplateDlg::StartTicker() {
         return;
     }
     tickerStarted_ = true;
+    if (services_.startTicker) {
+        services_.startTicker();
+        return;
+    }
+    Ticker().Start();
 }
 
 }  // namespace zibbo

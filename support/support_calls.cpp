@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "platform/platform.h"
@@ -27,12 +29,17 @@ std::string FileUrl(const std::string& path) {
     return path.empty() ? std::string() : "file://" + path;
 }
 
-// What zibbo-read makes of the capture: the same reading the assistant does, run as the tool a
-// user would run on the saved picture. Its own program beside ours, with arguments, no shell.
-std::string ReadCapture(const Image& capture) {
-    const std::string tool = FindDataFile("zibbo-read", GetProgramDirectory() + "/../tools");
-    const std::string sibling = GetProgramDirectory() + "/zibbo-read";
-    QString program = QString::fromStdString(tool.empty() ? sibling : tool);
+}  // namespace
+
+// The same reading the assistant does, run as the tool a user would run on the saved picture:
+// our own program, with an argument list and no shell.
+std::string ReadCaptureWithTool(const Image& capture) {
+    // Installed beside the program; else the build tree's.
+    std::string tool = GetProgramDirectory() + "/zibbo-read";
+    if (access(tool.c_str(), X_OK) != 0) {
+        tool = ZIBBO_TOOLS_DIR "/zibbo-read";
+    }
+    const QString program = QString::fromStdString(tool);
     QTemporaryDir dir;
     if (!dir.isValid()) {
         return "(no temporary folder for the reading)";
@@ -57,8 +64,6 @@ std::string ReadCapture(const Image& capture) {
     return out;
 }
 
-}  // namespace
-
 void BugReport(const char* where, WindowId gameWindow, const GameFacts& facts, QWidget* parent) {
     BugReportContents contents;
     contents.where = where != nullptr ? where : "";
@@ -75,7 +80,7 @@ void BugReport(const char* where, WindowId gameWindow, const GameFacts& facts, Q
         if (const auto rect = windows.OuterRect(gameWindow)) {
             Image capture;
             if (Platform().Screen().Capture(*rect, capture)) {
-                contents.readerReport = ReadCapture(capture);
+                contents.readerReport = ReadCaptureWithTool(capture);
                 contents.capture = std::move(capture);
             }
         }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/geometry.h"
+#include "platform/image.h"
 #include "platform/window_system.h"
 
 class QWidget;
@@ -23,6 +24,10 @@ struct GameFacts {
 /// known): the user describes the problem and saves a report folder. Returns when it closes.
 void BugReport(const char* where, WindowId gameWindow, const GameFacts& facts = {},
                QWidget* parent = nullptr);
+
+/// What zibbo-read reports for `capture` taken as a game window's picture (its output line, the
+/// file named "game-window.png"), or why there is no reading.
+std::string ReadCaptureWithTool(const Image& capture);
 
 /// Whether the "Send Bug Report" window is open (the status timer rests meanwhile).
 bool IsBugReportOpen();

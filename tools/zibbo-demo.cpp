@@ -1,8 +1,9 @@
 // zibbo-demo [--seed N] [--capture FILE]: shows the assistant's play loop on the practice table.
 // Opens the table in Chromium (on this X display, or on a private Xvfb display when there is
-// none), plays one seeded game to the end screen, printing the board read and the moves chosen
-// at each step, then the games, tokens and best score read from the screen, and saves a capture
-// of the final screen.
+// none), presses AutoPlay on the play controller and lets it play one seeded game to the end
+// screen, printing the controller's log line for each step (the board read, the moves chosen, the
+// counters), then the games, tokens and best score it counted, and saves a capture of the final
+// screen.
 
 #include <signal.h>
 #include <unistd.h>
@@ -16,12 +17,12 @@
 #include <thread>
 #include <vector>
 
+#include "app/controller/headless_driver.h"
+#include "app/controller/play_state.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
 #include "platform/x11/x11_backend.h"
 #include "screen/game_screen.h"
-#include "screen/headless_play.h"
-#include "screen/move_executor.h"
 #include "screen/play_flags.h"
 #include "settings/program_settings.h"
 #include "vision/image_file.h"
@@ -61,14 +62,6 @@ WindowId WaitForTable(int seconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return kNoWindow;
-}
-
-std::string Describe(const MoveList& moves) {
-    std::string text = "[";
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        text += (i ? ", " : "") + std::to_string(moves[i]);
-    }
-    return text + "]";
 }
 
 // Runs this program again under a private Xvfb display that tools/with-xvfb.sh starts and stops.
@@ -121,58 +114,46 @@ int Play(unsigned seed, const std::string& capturePath) {
         settings.PlaySpeed = 1;
         Engine engine(seed);
         GameScreen screen;
-        HeadlessPlayer player(screen, engine);
-        bool found = false;
-        for (int attempt = 0; attempt < 10 && !found; ++attempt) {
-            found = player.FindGame();
-            if (!found) {
-                std::cout << "searching for game area\n";
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            }
-        }
-        if (!found) {
-            std::cerr << "zibbo-demo: the game was not found in the browser window\n";
+        SystemDateTime dateTime;
+        HeadlessDriver driver(screen, engine, dateTime);
+        PlayController& controller = driver.Controller();
+        controller.SetLogSink([](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
+        // The status timer looks for the game as it does in the window.
+        if (!driver.RunUntil([&] { return screen.IsValid(); }, 15000)) {
+            std::cerr << "zibbo-demo: the game was not found in the browser window ("
+                      << driver.Window().texts[kStateSlot] << ")\n";
             status = 1;
         } else {
             std::cout << "game found: anchor " << screen.anchorX << "," << screen.anchorY
                       << " in \"" << Platform().Windows().Title(screen.gameWindow).substr(0, 14)
                       << "\"\n";
-            AutoPlayOn = true;
+            // The demo ends with the game: at the end screen it presses AutoPlay again before
+            // the play-again button is clicked, as a user watching would. (Without
+            // AlwaysPlayAgain the executor would not click the mid-game screen of flag 52
+            // either.)
             bool ended = false;
-            std::string previous;
-            int repeats = 0;
-            for (int n = 1; n <= 1000 && !ended; ++n) {
-                const std::string board = player.Read();
-                // Autoplay ends with the game: the play-again button is not clicked.
-                ended = board[51] == 'X';
-                const MoveList moves = ended ? MoveList{} : player.Play(board);
-                std::printf("step %3d  board=%s  moves=%s\n", n, board.c_str(),
-                            Describe(moves).c_str());
-                std::fflush(stdout);
-                if (!screen.HasWindow()) {
-                    std::cerr << "zibbo-demo: the game window is gone\n";
-                    status = 1;
-                    break;
+            controller.SetStepObserver([&](const PlayController::Step& step) {
+                if (step.kind == PlayController::Step::Kind::kAutoPlay && AutoPlayOn &&
+                    step.board[51] == 'X') {
+                    ended = true;
+                    controller.ToggleAutoPlay();
                 }
-                repeats = board == previous ? repeats + 1 : 0;
-                previous = board;
-                if (repeats >= 20) {
-                    std::cerr << "zibbo-demo: the same screen was read 20 times in a row; "
-                                 "the clicks have no effect\n";
-                    status = 1;
-                    break;
-                }
-                if (!ended) {
-                    WaitWithMessages(uint32_t((settings.PlaySpeed + 5) * 100));
-                }
+            });
+            controller.ToggleAutoPlay();  // as the user presses AutoPlay
+            driver.RunUntil([] { return !AutoPlayOn; }, 15 * 60 * 1000);
+            if (AutoPlayOn) {
+                controller.ToggleAutoPlay();
             }
-            AutoPlayOn = false;
             if (!ended) {
-                std::cerr << "zibbo-demo: the game did not reach its end screen\n";
+                std::cerr << "zibbo-demo: the game did not reach its end screen ("
+                          << driver.Window().texts[kStateSlot] << ")\n";
                 status = 1;
             }
-            std::cout << "games=" << player.games << " tokens=" << player.tokens
-                      << " best=" << player.best << "\n";
+            std::cout << "games=" << GamesCount << " tokens=" << TokensTotal
+                      << " best=" << BestScore << "\n";
             std::string why;
             if (WriteImageFile(capturePath, ScreenSnapshot, &why)) {
                 std::cout << "final screen saved to " << capturePath << "\n";

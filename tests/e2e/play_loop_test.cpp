@@ -18,13 +18,16 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "app/controller/counter_line.h"
+#include "app/controller/headless_driver.h"
+#include "app/controller/play_state.h"
 #include "engine/board.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
 #include "platform/x11/x11_backend.h"
 #include "screen/game_screen.h"
-#include "screen/headless_play.h"
 #include "screen/locator_state.h"
 #include "screen/move_executor.h"
 #include "screen/play_flags.h"
@@ -115,7 +118,7 @@ class PlayLoopTest : public ::testing::Test {
         ResetLocatorState();
         Settings() = ProgramSettings{};
         Settings().PlaySpeed = 1;
-        AutoPlayOn = false;
+        ResetPlayState();
     }
     void TearDown() override {
         SetMessagePump({});
@@ -128,6 +131,29 @@ class PlayLoopTest : public ::testing::Test {
             if (screen.Locate()) {
                 return true;
             }
+        }
+        return false;
+    }
+
+    // Opens the table at `query` in the same window and waits until it shows it.
+    static bool Load(const std::string& query) {
+        const std::string page =
+            std::string("file://") + ZIBBO_SOURCE_DIR + "/practice/index.html?" + query;
+        Shell("xdotool windowactivate --sync " + table->Id() + " key ctrl+l type --delay 2 '" +
+              page + "'");
+        Shell("xdotool key Return");
+        std::string fields = " " + query;
+        std::replace(fields.begin(), fields.end(), '&', ' ');
+        // A loaded machine may take seconds to load the page again.
+        for (int i = 0; i < 300; ++i) {
+            const std::string title = table->Title();
+            if (Field(title, "seed") == Field(fields, "seed") &&
+                (Field(fields, "screen").empty() ||
+                 Field(title, "screen") == Field(fields, "screen"))) {
+                SleepMs(700);  // the page draws after its title
+                return true;
+            }
+            SleepMs(100);
         }
         return false;
     }
@@ -200,12 +226,14 @@ TEST_F(PlayLoopTest, ResetsA125PercentZoomAfterThreeSecondsInFront) {
     EXPECT_EQ(screen.anchorY, anchor.y);
 }
 
+// The play controller plays through the headless driver: its timers on the real clock, the
+// executor's waits running them as the window's event loop would.
 TEST_F(PlayLoopTest, PlaysAWholeSeededGameReadingEveryScreen) {
     Engine engine(kSeed);
     GameScreen screen;
-    HeadlessPlayer player(screen, engine);
-    ASSERT_TRUE(player.FindGame());
-    AutoPlayOn = true;
+    SystemDateTime dateTime;
+    HeadlessDriver driver(screen, engine, dateTime);
+    ASSERT_TRUE(driver.RunUntil([&] { return screen.IsValid(); }, 15000));
 
     std::set<std::string> screens;
     std::map<std::string, int> misread;  // per screen
@@ -214,21 +242,20 @@ TEST_F(PlayLoopTest, PlaysAWholeSeededGameReadingEveryScreen) {
     int endTokens = -1;
     int endBest = -1;
     std::string endTitle;
-    for (int step = 0; step < 600; ++step) {
+    int steps = 0;
+    driver.Controller().SetStepObserver([&](const PlayController::Step& step) {
+        if (step.kind != PlayController::Step::Kind::kAutoPlay) {
+            return;
+        }
+        ++steps;
+        // Nothing was clicked since the capture, so the title still describes it.
         const std::string title = table->Title();
-        if (endSeen && Field(title, "screen") == "play" && Number(title, "games") >= 1) {
-            break;  // played again
-        }
-        if (Number(title, "misclicks") > 0) {
-            break;  // lost: the rest of the game would only repeat the fault
-        }
-        const PlayStep played = player.Step();
         const std::string shown = Field(title, "screen");
         screens.insert(shown);
-        if (played.board != Field(title, "board")) {
+        if (step.board != Field(title, "board")) {
             ++misread[shown];
             if (firstMisread.empty()) {
-                firstMisread = "read " + played.board + "\ntable " + Field(title, "board");
+                firstMisread = "read " + step.board + "\ntable " + Field(title, "board");
             }
         }
         if (shown == "end" && !endSeen) {
@@ -237,7 +264,18 @@ TEST_F(PlayLoopTest, PlaysAWholeSeededGameReadingEveryScreen) {
             endTokens = screen.ReadTokens();  // the snapshot of this step's reading
             endBest = screen.ReadBest();
         }
-        WaitWithMessages(uint32_t((Settings().PlaySpeed + 5) * 100));
+    });
+    driver.Controller().ToggleAutoPlay();
+    ASSERT_TRUE(AutoPlayOn);
+    driver.RunUntil(
+        [&] {
+            const std::string title = table->Title();
+            return (endSeen && Field(title, "screen") == "play" && Number(title, "games") >= 1) ||
+                   Number(title, "misclicks") > 0 || steps >= 600;
+        },
+        15 * 60 * 1000);
+    if (AutoPlayOn) {
+        driver.Controller().ToggleAutoPlay();
     }
     const std::string title = table->Title();
     std::string seen;
@@ -252,8 +290,54 @@ TEST_F(PlayLoopTest, PlaysAWholeSeededGameReadingEveryScreen) {
     EXPECT_EQ(Field(title, "misclicks"), "0");
     EXPECT_EQ(endTokens, Number(endTitle, "readtokens"));
     EXPECT_EQ(endBest, Number(endTitle, "readbest"));
-    EXPECT_EQ(player.games, 1);
-    EXPECT_EQ(player.tokens, Number(endTitle, "readtokens"));
+    EXPECT_EQ(GamesCount, 1);
+    EXPECT_EQ(TokensTotal, Number(endTitle, "readtokens"));
+    EXPECT_EQ(driver.Window().texts[kCounterSlot],
+              FormatCounterLine(GamesCount, TokensTotal, BestScore));
+}
+
+// The page zoomed to 125 % in the middle of a game: the anchor bars still match, nothing else
+// does, and every click lands beside its target. The stall guard sends the zoom reset again and
+// the game goes on to its end.
+TEST_F(PlayLoopTest, StallGuardUndoesAZoomAppliedDuringAGame) {
+    ASSERT_TRUE(Load("seed=4"));
+    Engine engine(4);
+    GameScreen screen;
+    SystemDateTime dateTime;
+    HeadlessDriver driver(screen, engine, dateTime);
+    std::vector<std::string> log;
+    driver.Controller().SetLogSink([&](const std::string& line) {
+        log.push_back(line);
+        std::cout << line << "\n";
+    });
+    const auto logged = [&](const std::string& part) {
+        return std::any_of(log.begin(), log.end(), [&](const std::string& line) {
+            return line.find(part) != std::string::npos;
+        });
+    };
+    // The zoom reset every newly seen window gets must be over, so that only the stall guard can
+    // undo the zoom below.
+    ASSERT_TRUE(driver.RunUntil([&] { return screen.IsValid() && !ZoomResetPending; }, 15000));
+    const int games = Number(table->Title(), "games");
+    driver.Controller().ToggleAutoPlay();
+    ASSERT_TRUE(driver.RunUntil([&] { return Number(table->Title(), "plays") >= 3; }, 60000));
+
+    Shell("xdotool windowactivate --sync " + table->Id() + " key ctrl+equal ctrl+equal");
+    SleepMs(800);
+    const bool reset = driver.RunUntil([&] { return logged("resetting the page zoom"); }, 60000);
+    const int playsAtReset = Number(table->Title(), "plays");
+    const bool ended = driver.RunUntil(
+        [&] { return Number(table->Title(), "games") > games || !AutoPlayOn; }, 10 * 60 * 1000);
+    const bool stillOn = AutoPlayOn;
+    if (AutoPlayOn) {
+        driver.Controller().ToggleAutoPlay();
+    }
+    Shell("xdotool windowactivate --sync " + table->Id() + " key ctrl+0");  // for the next test
+    EXPECT_TRUE(reset);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(stillOn) << driver.Window().texts[kStateSlot];
+    EXPECT_GT(Number(table->Title(), "plays"), playsAtReset);
+    EXPECT_EQ(Number(table->Title(), "games"), games + 1) << table->Title();
 }
 
 TEST_F(PlayLoopTest, GivesWayToTheUser) {

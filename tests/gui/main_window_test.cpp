@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "app/base_template_dlg.h"
+#include "app/controller/play_controller.h"
 #include "app/ids.h"
 #include "app/ticker_sections.h"
 #include "qt_app_environment.h"
@@ -43,6 +44,16 @@ class MainWindowTest : public ::testing::Test {
         services_.controlHeld = [this] { return controlHeld_; };
         services_.trayAvailable = [this] { return trayAvailable_; };
         services_.runAbout = [this] { ++aboutRuns_; };
+        services_.runOptions = [this] {
+            ++optionsRuns_;
+            return optionsAccepted_;
+        };
+        services_.configureTicker = [this](QWidget* parent, const QRect& area) {
+            tickerCalls_.push_back("configure");
+            tickerParent_ = parent;
+            tickerArea_ = area;
+        };
+        services_.startTicker = [this] { tickerCalls_.push_back("start"); };
         services_.bugReport = [this](const char* where, WindowId window, const GameFacts&) {
             bugReports_.emplace_back(where, window);
         };
@@ -70,6 +81,11 @@ class MainWindowTest : public ::testing::Test {
     bool controlHeld_ = false;
     bool trayAvailable_ = true;
     int aboutRuns_ = 0;
+    int optionsRuns_ = 0;
+    bool optionsAccepted_ = true;
+    std::vector<std::string> tickerCalls_;
+    QWidget* tickerParent_ = nullptr;
+    QRect tickerArea_;
     std::vector<std::pair<std::string, WindowId>> bugReports_;
 };
 
@@ -92,9 +108,9 @@ TEST_F(MainWindowTest, TemplateLayoutAt96Dpi) {
     EXPECT_EQ(dlg->TimerInterval(ids::kStatusTimer), 500);
     EXPECT_EQ(dlg->TimerInterval(ids::kShowClockTimer), 60000);
     EXPECT_FALSE(dlg->IsTimerActive(ids::kTrayTimer));
-    EXPECT_TRUE(dlg->playReady);
-    EXPECT_TRUE(dlg->hintReady);
-    EXPECT_FALSE(dlg->showClock);
+    EXPECT_TRUE(dlg->Controller().playReady);
+    EXPECT_TRUE(dlg->Controller().hintReady);
+    EXPECT_FALSE(dlg->Controller().showClock);
     // Always on top by default.
     EXPECT_TRUE(dlg->Window().IsAlwaysOnTop());
 }
@@ -325,11 +341,30 @@ TEST_F(MainWindowTest, CtrlHeldAtStartKeepsTheNewsBandOff) {
     EXPECT_EQ(TickerSections, (std::vector<std::string>{"ALL", "QUICK BLORP", "PUZZLE", "POGO"}));
     EXPECT_FALSE(dlg->IsTickerConfigured());
     EXPECT_FALSE(dlg->IsTickerStarted());
+    EXPECT_TRUE(tickerCalls_.empty());
     TickerSections.clear();
     controlHeld_ = false;
     auto other = Make();
     EXPECT_TRUE(other->IsTickerConfigured());
     EXPECT_TRUE(other->IsTickerStarted());
+    EXPECT_EQ(tickerCalls_, (std::vector<std::string>{"configure", "start"}));
+    EXPECT_EQ(tickerParent_, other.get());
+    EXPECT_EQ(tickerArea_, Q(152, 311, 71, 14));
+}
+
+TEST_F(MainWindowTest, BothOptionsCommandsRunTheDialogAndReapplyAlwaysOnTop) {
+    auto dlg = Make();
+    dlg->Window().show();
+    ASSERT_TRUE(dlg->Window().IsAlwaysOnTop());
+    Settings().AlwaysOnTop = false;
+    optionsAccepted_ = false;
+    dlg->OnCommand(ids::kProgramOptions);
+    EXPECT_TRUE(dlg->Window().IsAlwaysOnTop());  // cancelled: nothing applied
+    optionsAccepted_ = true;
+    dlg->OnCommand(ids::kTrayOptions);
+    EXPECT_FALSE(dlg->Window().IsAlwaysOnTop());
+    EXPECT_TRUE(dlg->Window().isVisible());
+    EXPECT_EQ(optionsRuns_, 2);
 }
 
 TEST_F(MainWindowTest, AlwaysOnTopFollowsTheSetting) {

@@ -164,6 +164,16 @@ TEST_F(BugReportBundleTest, DialogSavesAndCountsAsOpenWhileItLives) {
     EXPECT_TRUE(std::filesystem::exists(folder + "/report.txt"));
 }
 
+TEST(BugReportReading, TheCaptureIsReadAsZibboReadReadsIt) {
+    Image capture;
+    ASSERT_TRUE(ReadImageFile(ZIBBO_SOURCE_DIR "/tests/fixtures/practice-play-hand3.png", capture));
+    const std::string report = ReadCaptureWithTool(capture);
+    EXPECT_EQ(report.rfind("game-window.png board=", 0), 0u) << report;
+    EXPECT_NE(report.find("board=...GGT...RR1......YY9.....W.........BBMM..............X..."),
+              std::string::npos)
+        << report;
+}
+
 TEST(SupportPages, OpenTheMakersPagesOverHttps) {
     RecordingUrlOpener opener;
     InstallUrlOpener(&opener);

@@ -1,0 +1,360 @@
+// The assistant as its user meets it: Chromium shows the practice table, the real blorp-zibbo
+// executable runs beside it, and the test acts on the assistant only as a user would, with
+// synthetic clicks on its buttons and a button held down on the desktop. What happened is read
+// from the table's title (its own count of games, tokens, plays and misclicks), the assistant's
+// log and the screen.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/ids.h"
+#include "app/window_layout.h"
+#include "platform/platform.h"
+#include "platform/x11/x11_backend.h"
+
+namespace zibbo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kAssistantTitle = "Blorp Zibbo 2.4 - Pogo Version";
+const fs::path kExecutable = fs::path(ZIBBO_BINARY_DIR) / "app" / "blorp-zibbo";
+
+void SleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool Shell(const std::string& command) {
+    return std::system(command.c_str()) == 0;
+}
+
+std::string Capture(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) {
+            out += buffer;
+        }
+        pclose(pipe);
+    }
+    return out;
+}
+
+// The value of " key=value" in a title or a log line.
+std::string Field(const std::string& text, const std::string& key) {
+    const std::size_t at = text.find(" " + key + "=");
+    if (at == std::string::npos) {
+        return {};
+    }
+    const std::size_t begin = at + key.size() + 2;
+    return text.substr(begin, text.find(' ', begin) - begin);
+}
+
+int Number(const std::string& text, const std::string& key) {
+    return std::atoi(Field(text, key).c_str());
+}
+
+bool WaitFor(const std::function<bool()>& done, int seconds) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        if (done()) {
+            return true;
+        }
+        SleepMs(100);
+    }
+    return done();
+}
+
+WindowId FindWindow(const std::string& titlePrefix) {
+    WindowSystem& windows = Platform().Windows();
+    for (WindowId w : windows.TopLevelWindows()) {
+        if (windows.Title(w).rfind(titlePrefix, 0) == 0) {
+            return w;
+        }
+    }
+    return kNoWindow;
+}
+
+// One run of the real executable, from a folder of its own with its own settings file and log.
+class Assistant {
+  public:
+    explicit Assistant(const std::string& settings) {
+        char pattern[] = "/tmp/zibbo-assistant.XXXXXX";
+        dir_ = mkdtemp(pattern) ? pattern : "";
+        if (dir_.empty()) {
+            return;
+        }
+        fs::copy_file(kExecutable, dir_ / "blorp-zibbo");
+        std::ofstream(dir_ / "Fenwright.ini") << settings;
+        pid_ = fork();
+        if (pid_ == 0) {
+            setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
+            setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+            execl((dir_ / "blorp-zibbo").c_str(), "blorp-zibbo", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        WaitFor([&] { return (window_ = FindWindow(kAssistantTitle)) != kNoWindow; }, 30);
+        if (window_ == kNoWindow) {
+            return;
+        }
+        // Beside the browser, in the screen's top-right corner.
+        Shell("xdotool windowmove --sync " + std::to_string(window_) + " 1600 40 >/dev/null 2>&1");
+        SleepMs(500);
+        // xwininfo gives the client window's true place (xdotool's geometry is off by the
+        // window manager's frame).
+        const std::string info = Capture("xwininfo -id " + std::to_string(window_));
+        const auto value = [&](const std::string& key) {
+            const std::size_t at = info.find(key + ":");
+            return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + key.size() + 1);
+        };
+        dialog_ = {value("Absolute upper-left X"),
+                   value("Absolute upper-left Y") + value("Height") - kTemplateClientSize.height};
+    }
+    ~Assistant() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (!dir_.empty()) {
+            std::error_code ignored;
+            fs::remove_all(dir_, ignored);
+        }
+    }
+    Assistant(const Assistant&) = delete;
+    Assistant& operator=(const Assistant&) = delete;
+
+    bool Running() const { return window_ != kNoWindow; }
+
+    /// A click on the centre of one of the window's buttons, as the user makes it.
+    void Press(int controlId) const {
+        const Rect r = InitialButtonRect(controlId);
+        const int x = dialog_.x + (r.left + r.right) / 2;
+        const int y = dialog_.y + (r.top + r.bottom) / 2;
+        Shell("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) +
+              " click 1");
+    }
+
+    /// The board view on the screen.
+    Rect BoardView() const {
+        const Rect r = kTemplateBoardViewRect;
+        return {dialog_.x + r.left, dialog_.y + r.top, dialog_.x + r.right - 1,
+                dialog_.y + r.bottom - 1};
+    }
+
+    std::vector<std::string> Log() const {
+        std::vector<std::string> lines;
+        std::ifstream file(dir_ / "state" / "blorp-zibbo" / "blorp-zibbo.log");
+        for (std::string line; std::getline(file, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    int Count(const std::string& part) const {
+        const std::vector<std::string> lines = Log();
+        return int(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(part) != std::string::npos;
+        }));
+    }
+    std::string Last(const std::string& part) const {
+        const std::vector<std::string> lines = Log();
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+            if (it->find(part) != std::string::npos) {
+                return *it;
+            }
+        }
+        return {};
+    }
+
+  private:
+    fs::path dir_;
+    pid_t pid_ = 0;
+    WindowId window_ = kNoWindow;
+    Point dialog_;
+};
+
+// The display and the browser with the table, for the whole test program.
+class Table : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        X11OpenResult opened = OpenX11Backend();
+        ASSERT_TRUE(opened.backend) << opened.error;
+        backend = std::move(opened.backend);
+        InstallBackend(backend.get());
+        const std::string command =
+            std::string(ZIBBO_SOURCE_DIR) + "/tools/practice-browser.sh --size 1560x1000 'seed=3'";
+        browser = pid_t(std::atoi(Capture(command).c_str()));
+        ASSERT_GT(browser, 0) << "Chromium did not start";
+        WaitFor([&] { return (window = FindWindow("Practice table")) != kNoWindow; }, 30);
+        ASSERT_NE(window, kNoWindow) << "the practice table did not open";
+        SleepMs(2000);  // first paint
+    }
+    void TearDown() override {
+        InstallBackend(nullptr);
+        if (browser > 0) {
+            kill(browser, SIGTERM);
+        }
+    }
+
+    std::string Title() const { return Platform().Windows().Title(window); }
+
+    // Opens the table at `query` in the same window and waits until it shows it.
+    bool Load(const std::string& query) const {
+        const std::string page =
+            std::string("file://") + ZIBBO_SOURCE_DIR + "/practice/index.html?" + query;
+        Shell("xdotool windowactivate --sync " + std::to_string(window) +
+              " key ctrl+l type --delay 2 '" + page + "'");
+        Shell("xdotool key Return");
+        std::string fields = " " + query;
+        std::replace(fields.begin(), fields.end(), '&', ' ');
+        const bool loaded =
+            WaitFor([&] { return Field(Title(), "seed") == Field(fields, "seed"); }, 30);
+        SleepMs(700);  // the page draws after its title
+        return loaded;
+    }
+
+    std::unique_ptr<Backend> backend;
+    pid_t browser = 0;
+    WindowId window = kNoWindow;
+};
+
+Table* table = nullptr;
+
+constexpr const char* kFastSettings = "[SPEED]\r\nPlaySpeed:=1\r\n[GENERAL]\r\nAlwaysHint:=0\r\n";
+
+class AssistantWindowTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (fs::exists(kExecutable)) {
+            assistant = std::make_unique<Assistant>(kFastSettings);
+        }
+    }
+    static void TearDownTestSuite() { assistant.reset(); }
+    void SetUp() override {
+        if (!fs::exists(kExecutable)) {
+            GTEST_SKIP() << kExecutable << " is not built (ZIBBO_GUI off)";
+        }
+        ASSERT_NE(table->window, kNoWindow);
+        ASSERT_TRUE(assistant->Running()) << "the assistant's window did not open";
+        // The status timer finds the game by itself.
+        ASSERT_TRUE(WaitFor([] { return assistant->Count("monitor board=") > 0; }, 30))
+            << "the assistant did not find the game";
+    }
+
+    static std::unique_ptr<Assistant> assistant;
+};
+
+std::unique_ptr<Assistant> AssistantWindowTest::assistant;
+
+TEST_F(AssistantWindowTest, AutoPlayPlaysTwoGamesAndHoldingTheButtonStopsIt) {
+    const int gamesBefore = Number(table->Title(), "games");
+    assistant->Press(ids::kAutoPlayButton);
+    ASSERT_TRUE(WaitFor([] { return assistant->Count("autoplay on") == 1; }, 10));
+    const bool twoGames =
+        WaitFor([&] { return Number(table->Title(), "games") >= gamesBefore + 2; }, 240);
+
+    // The user holds the primary button down on the desktop, away from the assistant.
+    Shell("xdotool mousemove --sync 1700 900 mousedown 1");
+    const bool stopped =
+        WaitFor([] { return assistant->Count("the mouse button was held down") == 1; }, 8);
+    Shell("xdotool mouseup 1");
+    const std::string title = table->Title();
+    std::cout << "table: " << title << "\n";
+    ASSERT_TRUE(twoGames) << title;
+    ASSERT_TRUE(stopped);
+    SleepMs(1500);
+    EXPECT_EQ(assistant->Count("autoplay off"), 1);
+    EXPECT_EQ(Field(title, "misclicks"), "0");
+    EXPECT_EQ(Number(title, "games"), gamesBefore + 2);
+    // The counters agree with the table (the last step read after the second game).
+    const std::string counters = assistant->Last(" games=");
+    std::cout << "assistant: " << counters << "\n";
+    EXPECT_EQ(Number(counters, "games"), 2);
+    EXPECT_EQ(Number(counters, "tokens"), Number(title, "tokens"));
+    EXPECT_EQ(Number(counters, "best"), Number(title, "best"));
+
+    // AutoPlay again resumes.
+    const int plays = Number(table->Title(), "plays");
+    assistant->Press(ids::kAutoPlayButton);
+    EXPECT_TRUE(WaitFor([&] { return Number(table->Title(), "plays") > plays + 1; }, 20));
+    assistant->Press(ids::kAutoPlayButton);
+    EXPECT_TRUE(WaitFor([] { return assistant->Count("autoplay off") == 2; }, 10));
+}
+
+TEST_F(AssistantWindowTest, PlayHintPlaysOneMoveAndShowHintOnlyShowsIt) {
+    ASSERT_TRUE(table->Load("seed=7"));
+    ASSERT_TRUE(WaitFor(
+        [] { return Field(assistant->Last("monitor board="), "board").rfind("GG3PP2", 0) == 0; },
+        20));
+
+    const int plays = Number(table->Title(), "plays");
+    assistant->Press(ids::kPlayHintButton);
+    ASSERT_TRUE(WaitFor([] { return assistant->Count("play hint board=") == 1; }, 10));
+    SleepMs(4000);
+    const std::string played = assistant->Last("play hint board=");
+    const std::string moves = Field(played, "moves");
+    const int clicks = int(std::count(moves.begin(), moves.end(), ',')) + 1;
+    EXPECT_EQ(Number(table->Title(), "plays"), plays + clicks) << played;
+    EXPECT_EQ(Field(table->Title(), "misclicks"), "0");
+
+    // Show Hint: the arrow appears on the board view; nothing is clicked.
+    ScreenPixels& pixels = Platform().Screen();
+    Image before;
+    Image after;
+    SleepMs(1500);  // the page has taken the move; the board view shows the board after it
+    pixels.Capture(assistant->BoardView(), before);
+    const int playsBefore = Number(table->Title(), "plays");
+    assistant->Press(ids::kShowHintButton);
+    SleepMs(250);
+    pixels.Capture(assistant->BoardView(), after);
+    int changed = 0;
+    for (int y = 0; y < before.Height(); ++y) {
+        for (int x = 0; x < before.Width(); ++x) {
+            changed += before.At(x, y) != after.At(x, y);
+        }
+    }
+    EXPECT_TRUE(WaitFor([] { return assistant->Count("show hint board=") == 1; }, 5));
+    EXPECT_GT(changed, 50) << "no arrow on the board view";
+    SleepMs(3000);
+    EXPECT_EQ(Number(table->Title(), "plays"), playsBefore);
+}
+
+TEST_F(AssistantWindowTest, WithoutPlayAgainAutoplayStopsAtTheEndOfTheGame) {
+    assistant.reset();  // closes the window of the earlier tests
+    // The page first: a window that has just opened takes the keyboard.
+    ASSERT_TRUE(table->Load("seed=5&screen=tally"));
+    assistant = std::make_unique<Assistant>(std::string(kFastSettings) +
+                                            "[AUTO-PLAY]\r\nAlwaysPlayAgain:=0\r\nPlayTime:=6\r\n");
+    ASSERT_TRUE(assistant->Running());
+    ASSERT_TRUE(WaitFor([] { return assistant->Count("monitor board=") > 0; }, 30));
+    assistant->Press(ids::kAutoPlayButton);
+    ASSERT_TRUE(
+        WaitFor([] { return assistant->Count("stopping autoplay: end of the game") == 1; }, 60));
+    SleepMs(2000);
+    EXPECT_EQ(Field(table->Title(), "screen"), "end");
+    EXPECT_EQ(assistant->Count("autoplay off"), 1);
+}
+
+}  // namespace
+}  // namespace zibbo
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    zibbo::table = new zibbo::Table;
+    ::testing::AddGlobalTestEnvironment(zibbo::table);  // gtest owns and deletes it
+    return RUN_ALL_TESTS();
+}

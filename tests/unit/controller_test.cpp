@@ -1,0 +1,471 @@
+// The play controller on the fake desktop in virtual time: practice-table captures are painted
+// into a browser window, and the controller's timers run through the headless driver as the
+// window's event loop would run them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/controller/counter_line.h"
+#include "app/controller/headless_driver.h"
+#include "app/controller/play_state.h"
+#include "app/controller/stall_guard.h"
+#include "engine/board.h"
+#include "platform/fake/fake_desktop.h"
+#include "screen/locator_state.h"
+#include "screen/play_flags.h"
+#include "settings/program_settings.h"
+#include "vision/image_file.h"
+
+namespace zibbo {
+namespace {
+
+using Kind = FakeEvent::Kind;
+
+class FakeDateTime final : public LocalDateTime {
+  public:
+    int64_t NowSeconds() override { return now; }
+    int64_t now = 1'000'000;
+};
+
+Image Fixture(const std::string& name) {
+    Image picture;
+    std::string why;
+    const std::string path =
+        std::string(ZIBBO_SOURCE_DIR) + "/tests/fixtures/practice-" + name + ".png";
+    EXPECT_TRUE(ReadImageFile(path, picture, &why)) << path << ": " << why;
+    return picture;
+}
+
+class ControllerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InstallBackend(&desk);
+        ResetLocatorState();
+        ResetPlayState();
+        Settings() = ProgramSettings{};
+        OpenGame({0, 0, 1600, 1000});
+        driver.Controller().SetLogSink([this](const std::string& line) { log.push_back(line); });
+    }
+    void TearDown() override {
+        ResetPlayState();
+        Settings() = ProgramSettings{};
+        InstallBackend(nullptr);
+    }
+
+    void OpenGame(Rect outer) {
+        game = desk.AddWindow("Practice table - Chromium", "Chromium", outer);
+        desk.Activate(game);
+    }
+    void Show(const std::string& name) {
+        if (!pictures.count(name)) {
+            pictures[name] = Fixture(name);
+        }
+        desk.Paint(game, {0, 0}, pictures[name]);
+    }
+    // Lets the status timer find the game (six regions at most, 500 ms apart).
+    void FindGame() {
+        ASSERT_TRUE(driver.RunUntil([&] { return screen.IsValid(); }, 5000));
+    }
+    int Presses() const {
+        return int(std::count_if(desk.Events().begin(), desk.Events().end(),
+                                 [](const FakeEvent& e) { return e.kind == Kind::kButtonDown; }));
+    }
+    bool Logged(const std::string& part) const {
+        return std::any_of(log.begin(), log.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    }
+
+    FakeDesktop desk{{1920, 1080}};
+    // The driver starts its timers on the desktop's clock as it is built.
+    bool installed = (InstallBackend(&desk), true);
+    WindowId game = kNoWindow;
+    std::map<std::string, Image> pictures;
+    Engine engine{1};
+    GameScreen screen;
+    FakeDateTime dateTime;
+    HeadlessDriver driver{screen, engine, dateTime};
+    PlayController& controller = driver.Controller();
+    TimerQueue& timers = driver.Timers();
+    RecordingWindow& window = driver.Window();
+    std::vector<std::string> log;
+};
+
+TEST_F(ControllerTest, PlayTimerIsReArmedAfterEachTickByPlaySpeed) {
+    struct Case {
+        int speed;
+        uint32_t period;
+    };
+    for (const Case c : {Case{1, 600}, Case{4, 900}, Case{10, 1500}}) {
+        SCOPED_TRACE(c.speed);
+        Settings().PlaySpeed = c.speed;
+        Show("play-seed7");
+        FindGame();
+        controller.ToggleAutoPlay();
+        ASSERT_TRUE(AutoPlayOn);
+        EXPECT_FALSE(timers.IsRunning(kStatusTimer));
+        timers.ClearCalls();
+        driver.RunFor(c.period + c.period / 2);  // one tick, with its one click
+        const std::vector<TimerQueue::Call> expected = {{kPlayTimer, std::nullopt},
+                                                        {kPlayTimer, c.period}};
+        std::vector<TimerQueue::Call> play;
+        for (const TimerQueue::Call& call : timers.Calls()) {
+            if (call.id == kPlayTimer) {
+                play.push_back(call);
+            }
+        }
+        EXPECT_EQ(play, expected);
+        EXPECT_EQ(Presses(), 1);
+        controller.ToggleAutoPlay();
+        EXPECT_EQ(timers.Period(kStatusTimer), 500u);
+        EXPECT_FALSE(timers.IsRunning(kPlayTimer));
+        EXPECT_FALSE(timers.IsRunning(kClockTimer));
+        desk.ClearEvents();
+    }
+}
+
+TEST_F(ControllerTest, AutoPlayWithoutAGameChangesNothing) {
+    desk.Destroy(game);
+    driver.RunFor(3000);
+    EXPECT_EQ(window.texts[kStateSlot], "Game Not Found");
+    timers.ClearCalls();
+    controller.ToggleAutoPlay();
+    EXPECT_FALSE(AutoPlayOn);
+    EXPECT_TRUE(timers.Calls().empty());
+    EXPECT_FALSE(window.autoPlayRunningFace);
+}
+
+TEST_F(ControllerTest, HintsShowOrPlayOneMoveAndSlowTheStatusTimer) {
+    Show("play-seed7");
+    FindGame();
+    EXPECT_EQ(window.texts[kStateSlot], "Monitoring game");
+    const MoveList best = engine.ChooseMove(Board(screen.ReadBoard()), true);
+    ASSERT_FALSE(best.empty());
+
+    controller.ShowHint();
+    EXPECT_EQ(window.hint, best);
+    EXPECT_EQ(window.board, screen.ReadBoard());
+    EXPECT_EQ(Presses(), 0);
+    EXPECT_EQ(timers.Period(kStatusTimer), 1000u);
+    driver.RunFor(5000);
+    EXPECT_EQ(timers.Period(kStatusTimer), 1000u);
+
+    controller.PlayHint();
+    EXPECT_EQ(Presses(), int(best.size()));
+    EXPECT_FALSE(AutoPlayOn);
+    EXPECT_FALSE(PlayHintRunning);
+    EXPECT_TRUE(controller.playReady);
+    EXPECT_TRUE(Logged("play hint board=GG3PP2"));
+
+    controller.ToggleAutoPlay();
+    controller.ToggleAutoPlay();
+    EXPECT_EQ(timers.Period(kStatusTimer), 500u);
+    // Neither hint runs while autoplay does.
+    controller.ToggleAutoPlay();
+    desk.ClearEvents();
+    window.hint.clear();
+    controller.ShowHint();
+    controller.PlayHint();
+    EXPECT_TRUE(window.hint.empty());
+    EXPECT_EQ(Presses(), 0);
+}
+
+// Each row shows one screen and reads it once (a monitor step); the counters after it.
+TEST_F(ControllerTest, CountsEachGameOnceWithItsTokensAndTheBestScore) {
+    Settings().AlwaysHint = false;
+    struct Row {
+        const char* screen;
+        int games, tokens, best;
+    };
+    const Row rows[] = {
+        {"play-seed7", 0, 0, 0},      {"end-345-134", 1, 345, 134}, {"end-345-134", 1, 345, 134},
+        {"end-345-134", 1, 345, 134}, {"play-seed7", 1, 345, 134},  {"end-120-102", 2, 465, 134},
+        {"pick-full", 2, 465, 134},   {"end-0-149", 3, 465, 149},   {"play-seed7", 3, 465, 149},
+        {"end-678-56", 4, 1143, 149},
+    };
+    Show(rows[0].screen);
+    FindGame();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.screen);
+        Show(row.screen);
+        controller.MonitorStep();
+        EXPECT_EQ(GamesCount, row.games);
+        EXPECT_EQ(TokensTotal, row.tokens);
+        EXPECT_EQ(BestScore, row.best);
+    }
+    EXPECT_EQ(window.texts[kCounterSlot], "Games:4  Tokens:1143  Best:149");
+
+    // A game end seen while the browser is in the background does not re-arm the count.
+    Show("play-seed7");
+    desk.SetForeground(kNoWindow);
+    controller.MonitorStep();
+    desk.Activate(game);
+    Show("end-9-78");
+    controller.MonitorStep();
+    EXPECT_EQ(GamesCount, 4);
+}
+
+TEST_F(ControllerTest, AGameInTheLeftThirdAddsItsTokensButNoGame) {
+    desk.SetScreenSize({3200, 1080});
+    desk.Destroy(game);
+    OpenGame({0, 0, 3000, 1000});
+    Settings().AlwaysHint = false;
+    Show("play-seed7");
+    FindGame();
+    ASSERT_TRUE(AnchorInLeftThird);
+    Show("end-345-134");
+    controller.MonitorStep();
+    EXPECT_EQ(GamesCount, 0);
+    EXPECT_EQ(TokensTotal, 345);
+}
+
+TEST_F(ControllerTest, CounterLineAndElapsedTimeTexts) {
+    EXPECT_EQ(FormatCounterLine(0, 0, 0), "Games:0  Tokens:0  Best:0");
+    EXPECT_EQ(FormatCounterLine(99, 1999, 149), "Games:99  Tokens:1999  Best:149");
+    EXPECT_EQ(FormatCounterLine(100, 5, 7), "Game:100  Tokens:5  Best:7");
+    EXPECT_EQ(FormatElapsed(0), "00:00:00");
+    EXPECT_EQ(FormatElapsed(3 * 3600 + 25 * 60 + 9), "03:25:09");
+    EXPECT_EQ(FormatElapsed(25 * 3600 + 1), "01:00:01");  // a time of day: wraps after 24 h
+    EXPECT_EQ(FormatElapsed(-5), "00:00:00");
+
+    // The 100th game switches the line's format.
+    Settings().AlwaysHint = false;
+    Show("play-seed7");
+    FindGame();
+    GamesCount = 99;
+    Show("end-9-78");
+    controller.MonitorStep();
+    EXPECT_EQ(window.texts[kCounterSlot], "Game:100  Tokens:9  Best:78");
+}
+
+TEST_F(ControllerTest, BestScoreIgnoresReadingsOutsideOneTo149) {
+    Settings().AlwaysHint = false;
+    Show("play-seed7");
+    FindGame();
+    BestScore = 100;
+    Show("pick-full");  // not in play, no best score shown: reads 0
+    controller.MonitorStep();
+    EXPECT_EQ(BestScore, 100);
+    EXPECT_EQ(window.texts[kCounterSlot], "Games:0  Tokens:0  Best:100");
+    Show("end-0-149");
+    controller.MonitorStep();
+    EXPECT_EQ(BestScore, 149);
+}
+
+TEST_F(ControllerTest, ElapsedTimeShowsOnlyAfterTheFirstMinute) {
+    Show("play-seed7");
+    FindGame();
+    EXPECT_EQ(timers.Period(kShowClockTimer), 60000u);
+    controller.ToggleAutoPlay();
+    EXPECT_EQ(timers.Period(kClockTimer), 1000u);
+    dateTime.now += 5;
+    controller.OnTimer(kClockTimer);
+    EXPECT_EQ(window.texts[kElapsedSlot], "");
+    controller.OnTimer(kShowClockTimer);
+    EXPECT_FALSE(timers.IsRunning(kShowClockTimer));
+    dateTime.now += 3600;
+    controller.OnTimer(kClockTimer);
+    EXPECT_EQ(window.texts[kElapsedSlot], "01:00:05");
+}
+
+TEST_F(ControllerTest, EndOfGameStopsAutoplayUnlessPlayingAgain) {
+    Settings().AlwaysPlayAgain = false;
+    Settings().PlayTime = 6;
+    Show("play-seed7");
+    FindGame();
+    controller.ToggleAutoPlay();
+    EXPECT_FALSE(Settings().AlwaysPlayAgain);
+    EXPECT_FALSE(timers.IsRunning(kPlayLimitTimer));
+    driver.RunFor(1000);
+    EXPECT_TRUE(AutoPlayOn);
+    Show("end-345-134");
+    desk.ClearEvents();
+    driver.RunFor(1000);
+    EXPECT_FALSE(AutoPlayOn);
+    EXPECT_EQ(Presses(), 0);  // the play-again button is left alone
+    EXPECT_EQ(GamesCount, 1);
+    EXPECT_TRUE(Logged("stopping autoplay: end of the game"));
+
+    // The user stops autoplay during the step that reads the end screen: it stays stopped.
+    Show("play-seed7");
+    driver.RunFor(600);
+    controller.ToggleAutoPlay();
+    ASSERT_TRUE(AutoPlayOn);
+    controller.SetStepObserver([&](const PlayController::Step& step) {
+        if (step.kind == PlayController::Step::Kind::kAutoPlay && AutoPlayOn) {
+            controller.ToggleAutoPlay();
+        }
+    });
+    Show("end-345-134");
+    driver.RunFor(2000);
+    EXPECT_FALSE(AutoPlayOn);
+}
+
+TEST_F(ControllerTest, LimitedPlayTimePlaysAgainUntilTheLimit) {
+    Settings().AlwaysPlayAgain = false;
+    Settings().PlayTime = 0;
+    Show("play-seed7");
+    FindGame();
+    controller.ToggleAutoPlay();
+    EXPECT_TRUE(Settings().AlwaysPlayAgain);
+    EXPECT_EQ(timers.Period(kPlayLimitTimer), 3'600'000u);
+    controller.OnTimer(kPlayLimitTimer);
+    EXPECT_FALSE(timers.IsRunning(kPlayLimitTimer));
+    EXPECT_FALSE(Settings().AlwaysPlayAgain);
+    EXPECT_TRUE(AutoPlayOn);  // the limit ends autoplay with the game, not at once
+}
+
+TEST_F(ControllerTest, HoldingTheButtonThreeSecondsStopsAutoplayExceptOverAutoPlay) {
+    Show("play-seed7");
+    FindGame();
+    for (const bool overButton : {false, true}) {
+        SCOPED_TRACE(overButton);
+        controller.ToggleAutoPlay();
+        ASSERT_TRUE(AutoPlayOn);
+        desk.SetCursorPos({1700, 500});
+        window.autoPlayButton = overButton ? Rect{1690, 490, 1760, 520} : Rect{};
+        desk.ClearEvents();
+        desk.SetUserButtonDown(MouseButton::kLeft, true);
+        driver.RunFor(2500);
+        EXPECT_TRUE(AutoPlayOn);
+        EXPECT_EQ(Presses(), 0);         // a short hold only pauses the play
+        desk.SetCursorPos({1705, 508});  // within 15 pixels
+        driver.RunFor(3000);
+        EXPECT_EQ(AutoPlayOn, overButton);
+        desk.SetUserButtonDown(MouseButton::kLeft, false);
+        if (AutoPlayOn) {
+            controller.ToggleAutoPlay();
+        }
+    }
+}
+
+TEST_F(ControllerTest, StatusTimerLeavesTheWindowAloneWhileTheBugReportIsOpen) {
+    Show("play-seed7");
+    window.bugReportOpen = true;
+    driver.RunFor(4000);
+    EXPECT_EQ(window.texts[kStateSlot], "");
+    EXPECT_EQ(window.board, "");
+    window.bugReportOpen = false;
+    FindGame();
+    driver.RunFor(600);
+    EXPECT_EQ(window.texts[kStateSlot], "Monitoring game");
+    EXPECT_EQ(window.board.substr(0, 6), "GG3PP2");
+}
+
+TEST_F(ControllerTest, AutoplayStopsWhenTheGameWindowGoes) {
+    Show("play-seed7");
+    FindGame();
+    controller.ToggleAutoPlay();
+    driver.RunFor(1000);
+    desk.Destroy(game);
+    driver.RunFor(1000);
+    EXPECT_FALSE(AutoPlayOn);
+    EXPECT_EQ(timers.Period(kStatusTimer), 500u);
+    driver.RunFor(600);
+    EXPECT_EQ(window.texts[kStateSlot], "Game Not Found");
+}
+
+// Clicks that change nothing (a zoomed page): the zoom reset once more, then a stop with a
+// status text that says what to check.
+TEST_F(ControllerTest, StallGuardResetsTheZoomThenStops) {
+    Show("play-seed7");
+    FindGame();
+    const MoveList move = engine.ChooseMove(Board(screen.ReadBoard()), true);
+    ASSERT_TRUE(driver.RunUntil([] { return !ZoomResetPending; }, 5000));  // the new window's
+    desk.ClearEvents();
+    controller.ToggleAutoPlay();
+    driver.RunUntil([] { return ZoomResetPending; }, 20000);
+    EXPECT_EQ(Presses(), int((StallGuard::kRepeats - 1) * move.size()));
+    driver.RunFor(1000);
+    const auto keys = std::count_if(desk.Events().begin(), desk.Events().end(),
+                                    [](const FakeEvent& e) { return e.kind == Kind::kKeyDown; });
+    EXPECT_EQ(keys, 2);  // Control and "0"
+    EXPECT_TRUE(AutoPlayOn);
+    driver.RunUntil([] { return !AutoPlayOn; }, 30000);
+    EXPECT_FALSE(AutoPlayOn);
+    EXPECT_EQ(Presses(), int(2 * (StallGuard::kRepeats - 1) * move.size()));
+    EXPECT_EQ(window.texts[kStateSlot], PlayController::kStallText);
+    driver.RunFor(2000);
+    EXPECT_EQ(window.texts[kStateSlot], PlayController::kStallText);
+    EXPECT_TRUE(Logged("page zoom is 100%"));
+    controller.ToggleAutoPlay();
+    driver.RunFor(1000);
+    EXPECT_EQ(window.texts[kStateSlot], "Playing...");
+}
+
+// Without AlwaysPlayAgain the executor leaves the flag-52 screen to the user: waiting there is
+// not a stall.
+TEST_F(ControllerTest, StallGuardIgnoresMovesTheExecutorRefuses) {
+    Settings().AlwaysPlayAgain = false;
+    Show("play-seed7");
+    ASSERT_TRUE(driver.RunUntil([&] { return screen.IsValid() && !ZoomResetPending; }, 10000));
+    Show("clear");
+    desk.ClearEvents();
+    controller.ToggleAutoPlay();
+    driver.RunFor(20000);
+    EXPECT_TRUE(AutoPlayOn);
+    EXPECT_EQ(Presses(), 0);
+    EXPECT_FALSE(Logged("changes nothing"));
+}
+
+// The queue stands in for the window's timers: periodic until killed, due again one period after
+// firing, and never fired inside its own handler (a wait there pumps the queue again).
+TEST(TimerQueueTest, RepeatsUntilKilledAndNeverNestsATimer) {
+    FakeDesktop desk;
+    InstallBackend(&desk);
+    desk.SetTickCount(0xFFFFFF00u);  // across the tick counter's wrap
+    TimerQueue queue;
+    std::vector<int> fired;
+    std::function<void(int)> handler = [&](int id) {
+        fired.push_back(id);
+        if (id == 1 && fired.size() == 1) {
+            desk.Sleep(250);  // a wait inside the handler that runs the queue
+            queue.RunDue(handler);
+        }
+    };
+    queue.SetTimer(1, 100);
+    queue.SetTimer(2, 300);
+    EXPECT_EQ(queue.UntilNext(), 100u);
+    desk.Sleep(100);
+    queue.RunDue(handler);
+    EXPECT_EQ(fired, (std::vector<int>{1, 2}));  // 2 came due during 1's wait; 1 did not nest
+    desk.Sleep(100);
+    queue.RunDue(handler);
+    EXPECT_EQ(fired, (std::vector<int>{1, 2, 1}));
+    queue.KillTimer(1);
+    desk.Sleep(1000);
+    EXPECT_EQ(queue.RunDue(handler), 1);
+    EXPECT_EQ(fired.back(), 2);
+    EXPECT_FALSE(queue.IsRunning(1));
+    InstallBackend(nullptr);
+}
+
+TEST(StallGuardTest, ProgressAfterTheZoomResetStartsOver) {
+    StallGuard guard;
+    using Action = StallGuard::Action;
+    const std::string a(58, 'a');
+    const std::string b(58, 'b');
+    for (int i = 1; i < StallGuard::kRepeats; ++i) {
+        EXPECT_EQ(guard.Observe(a, {3}), Action::kNone);
+        EXPECT_EQ(guard.Observe(a, {}), Action::kNone);  // nothing clicked: not counted
+    }
+    EXPECT_EQ(guard.Observe(a, {3}), Action::kResetZoom);
+    EXPECT_EQ(guard.Observe(b, {4}), Action::kNone);  // the page changed: it helped
+    for (int i = 1; i < StallGuard::kRepeats; ++i) {
+        EXPECT_EQ(guard.Observe(a, {3}), Action::kNone);
+    }
+    EXPECT_EQ(guard.Observe(a, {3}), Action::kResetZoom);
+    // The stalled board again, after a few readings that found nothing: still stalled.
+    for (int i = 1; i < StallGuard::kRepeats; ++i) {
+        EXPECT_EQ(guard.Observe(a, {3}), Action::kNone);
+    }
+    EXPECT_EQ(guard.Observe(a, {3}), Action::kStop);
+    EXPECT_EQ(guard.Observe(a, {3, 4}), Action::kNone);  // another move is not the same
+}
+
+}  // namespace
+}  // namespace zibbo
