@@ -15,21 +15,7 @@ if [ "${1:-}" != "--one-game" ]; then
     cmake --preset default >/dev/null
     cmake --build --preset default
     if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
-        tools/practice-browser.sh --size 1200x900 'seed=1' >/dev/null
-        build/default/app/blorp-zibbo &
-        assistant=$!
-        # Beside the table once its window is there.
-        for _ in $(seq 50); do
-            window=$(xdotool search --pid "$assistant" --name "Blorp Zibbo" 2>/dev/null | head -1)
-            if [ -n "$window" ]; then
-                xdotool windowmove "$window" 1220 40 || true
-                break
-            fi
-            sleep 0.2
-        done
-        echo "The practice table and the assistant are open: press AutoPlay in the assistant."
-        wait "$assistant"
-        exit 0
+        exec tools/assistant-beside-practice.sh "$@"
     fi
     echo "No usable X display here; playing one game on a private Xvfb display."
     exec tools/with-xvfb.sh -- "$0" --one-game

@@ -327,7 +327,13 @@ TEST_F(PlayLoopTest, StallGuardUndoesAZoomAppliedDuringAGame) {
     const bool reset = driver.RunUntil([&] { return logged("resetting the page zoom"); }, 60000);
     const int playsAtReset = Number(table->Title(), "plays");
     const bool ended = driver.RunUntil(
-        [&] { return Number(table->Title(), "games") > games || !AutoPlayOn; }, 10 * 60 * 1000);
+        [&] {
+            // Played to the end and again, so the next test finds a game in play.
+            const std::string title = table->Title();
+            return (Number(title, "games") > games && Field(title, "screen") == "play") ||
+                   !AutoPlayOn;
+        },
+        10 * 60 * 1000);
     const bool stillOn = AutoPlayOn;
     if (AutoPlayOn) {
         driver.Controller().ToggleAutoPlay();
