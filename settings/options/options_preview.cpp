@@ -1,7 +1,10 @@
 // zibbo-options: runs the options command on its own, on the settings file the program uses (or
 // on the file given as the only argument), and prints the settings record after OK.
 #include <QApplication>
+#include <QPixmap>
 #include <cstdio>
+
+#include "res/icon_resources.h"
 
 #include "settings/options/options_command.h"
 #include "settings/program_paths.h"
@@ -22,6 +25,18 @@ int main(int argc, char** argv) {
     services.playSound = [](const std::string& path) {
         std::printf("play %s\n", path.c_str());
         std::fflush(stdout);
+    };
+    // The program's own icons, as the main window hands them over.
+    services.icon = [](int id) {
+        QIcon icon;
+        for (int size : zibbo::IconResourceSizes(id)) {
+            const auto bytes = zibbo::IconResource(id, size);
+            QPixmap pixmap;
+            if (pixmap.loadFromData(bytes.data(), static_cast<uint>(bytes.size()), "PNG")) {
+                icon.addPixmap(pixmap);
+            }
+        }
+        return icon;
     };
     if (!zibbo::RunOptionsCommand(nullptr, services)) {
         std::printf("cancelled\n");

@@ -181,8 +181,8 @@ void CProgramOptions::CreateControls() {
     }
     speedGroup_ = static_cast<QGroupBox*>(Control(kSpeedGroup));
 
-    connect(check(kPlaySoundOnStart), &QCheckBox::clicked, this, [this] { ApplySoundRule(); });
-    connect(check(kAlwaysPlayAgain), &QCheckBox::clicked, this,
+    connect(CheckBoxOf(kPlaySoundOnStart), &QCheckBox::clicked, this, [this] { ApplySoundRule(); });
+    connect(CheckBoxOf(kAlwaysPlayAgain), &QCheckBox::clicked, this,
             [this](bool checked) { PlayAgainClicked(checked); });
     connect(playTime_, &QComboBox::activated, this,
             [this](int position) { PlayTimeChosen(position); });
@@ -205,23 +205,23 @@ QWidget* CProgramOptions::Control(int id) const {
     return it == controls_.end() ? nullptr : it->second;
 }
 
-QCheckBox* CProgramOptions::check(int id) const {
+QCheckBox* CProgramOptions::CheckBoxOf(int id) const {
     return static_cast<QCheckBox*>(Control(id));
 }
 
 ProgramSettings CProgramOptions::Form() const {
     ProgramSettings form;
     form.PlaySpeed = speed_->value();
-    form.AlwaysHint = check(kAlwaysHint)->isChecked();
-    form.MinimizeToTray = check(kMinimizeToTray)->isChecked();
-    form.AlwaysOnTop = check(kAlwaysOnTop)->isChecked();
-    form.AlwaysPlayAgain = check(kAlwaysPlayAgain)->isChecked();
+    form.AlwaysHint = CheckBoxOf(kAlwaysHint)->isChecked();
+    form.MinimizeToTray = CheckBoxOf(kMinimizeToTray)->isChecked();
+    form.AlwaysOnTop = CheckBoxOf(kAlwaysOnTop)->isChecked();
+    form.AlwaysPlayAgain = CheckBoxOf(kAlwaysPlayAgain)->isChecked();
     form.PlayTime = playTime_->currentIndex();
-    form.PlaySoundOnStart2 = check(kPlaySoundOnStart)->isChecked();
+    form.PlaySoundOnStart2 = CheckBoxOf(kPlaySoundOnStart)->isChecked();
     form.SoundFile = ToFileName(soundFile_->text());
-    form.UseUndos = check(kUseUndos)->isChecked();
-    form.UsePowerUps = check(kUsePowerUps)->isChecked();
-    form.rainbow = check(kRainbow)->isChecked();
+    form.UseUndos = CheckBoxOf(kUseUndos)->isChecked();
+    form.UsePowerUps = CheckBoxOf(kUsePowerUps)->isChecked();
+    form.rainbow = CheckBoxOf(kRainbow)->isChecked();
     return form;
 }
 
@@ -229,28 +229,28 @@ void CProgramOptions::ShowForm(const ProgramSettings& form) {
     speed_->setValue(form.PlaySpeed);
     // setValue says nothing when the slider already stands there.
     speedGroup_->setTitle(Text(PlaySpeedCaption(speed_->value())));
-    check(kAlwaysHint)->setChecked(form.AlwaysHint);
-    check(kMinimizeToTray)->setChecked(form.MinimizeToTray);
-    check(kAlwaysOnTop)->setChecked(form.AlwaysOnTop);
-    check(kAlwaysPlayAgain)->setChecked(form.AlwaysPlayAgain);
+    CheckBoxOf(kAlwaysHint)->setChecked(form.AlwaysHint);
+    CheckBoxOf(kMinimizeToTray)->setChecked(form.MinimizeToTray);
+    CheckBoxOf(kAlwaysOnTop)->setChecked(form.AlwaysOnTop);
+    CheckBoxOf(kAlwaysPlayAgain)->setChecked(form.AlwaysPlayAgain);
     shownPlayAgain_ = form.AlwaysPlayAgain;
     playTime_->setCurrentIndex(PlayTimeSelection(form.PlayTime));
-    check(kPlaySoundOnStart)->setChecked(form.PlaySoundOnStart2);
+    CheckBoxOf(kPlaySoundOnStart)->setChecked(form.PlaySoundOnStart2);
     soundFile_->setText(FromFileName(form.SoundFile));
-    check(kUseUndos)->setChecked(form.UseUndos);
-    check(kUsePowerUps)->setChecked(form.UsePowerUps);
-    check(kRainbow)->setChecked(form.rainbow);
+    CheckBoxOf(kUseUndos)->setChecked(form.UseUndos);
+    CheckBoxOf(kUsePowerUps)->setChecked(form.UsePowerUps);
+    CheckBoxOf(kRainbow)->setChecked(form.rainbow);
 }
 
 void CProgramOptions::ApplySoundRule() {
-    const bool on = check(kPlaySoundOnStart)->isChecked();
+    const bool on = CheckBoxOf(kPlaySoundOnStart)->isChecked();
     for (int id : {kSoundFile, kPlayButton, kBrowseButton}) {
         Control(id)->setEnabled(on);
     }
 }
 
 void CProgramOptions::ApplyPlayAgainRule() {
-    playTime_->setEnabled(check(kAlwaysPlayAgain)->isChecked());
+    playTime_->setEnabled(CheckBoxOf(kAlwaysPlayAgain)->isChecked());
 }
 
 void CProgramOptions::PlayAgainClicked(bool checked) {

@@ -47,9 +47,10 @@ class CProgramOptions : public QDialog {
     void PlaySoundFile();
     void BrowseSoundFile();
 
+    QCheckBox* CheckBoxOf(int id) const;
+
     OptionsServices services_;
     std::map<int, QWidget*> controls_;
-    QCheckBox* check(int id) const;
     QComboBox* playTime_ = nullptr;
     QLineEdit* soundFile_ = nullptr;
     QSlider* speed_ = nullptr;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "qt_app_environment.h"
 #include "settings/file_bytes.h"
 #include "settings/options/dialog_template.h"
 #include "settings/options/fallback_icons.h"
@@ -33,25 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace options_id;
-
-class QtEnvironment : public testing::Environment {
-  public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "options_test";
-        static char* argv[] = {name, nullptr};
-        // Also when run by hand: these tests never need a display.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    std::unique_ptr<QApplication> app_;
-};
-const auto* const kQt = testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 // ---- The rules, without a window ----
 
@@ -140,7 +122,7 @@ TEST(OptionsLayout, DialogUnitsScaleWithTheFontAndRoundToTheNearestPixel) {
 
 // ---- The dialog ----
 
-class OptionsDialogTest : public testing::Test {
+class OptionsDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string pattern = fs::temp_directory_path() / "options_test.XXXXXX";
