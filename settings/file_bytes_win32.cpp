@@ -53,7 +53,7 @@ bool WriteAll(HANDLE h, std::string_view bytes) {
 
 }  // namespace
 
-FileBytes ReadFileBytes(const std::string& path) {
+FileBytes ReadFileBytes(const std::string& path, std::size_t maxBytes) {
     FileBytes result;
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -72,6 +72,16 @@ FileBytes ReadFileBytes(const std::string& path) {
     if (!file.Valid() || GetFileType(file.Get()) != FILE_TYPE_DISK) {
         return result;
     }
+    // The size is known before a byte is read, so an oversized (or sparse) file costs nothing.
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0) {
+        return result;
+    }
+    if (static_cast<unsigned long long>(size.QuadPart) > maxBytes) {
+        result.status = FileBytes::Status::kTooLarge;
+        return result;
+    }
+    result.bytes.reserve(static_cast<std::size_t>(size.QuadPart));
     char buffer[65536];
     for (;;) {
         DWORD n = 0;
@@ -81,6 +91,12 @@ FileBytes ReadFileBytes(const std::string& path) {
         }
         if (n == 0) {
             break;
+        }
+        if (n > maxBytes - result.bytes.size()) {
+            // It grew while we read it.
+            result.status = FileBytes::Status::kTooLarge;
+            result.bytes.clear();
+            return result;
         }
         result.bytes.append(buffer, n);
     }

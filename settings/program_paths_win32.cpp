@@ -54,16 +54,20 @@ std::string ResolveProgramPath(std::string_view base, std::string_view path) {
 }
 
 SettingsLocation ChooseSettingsLocation(const std::optional<std::string>& programDirectory, bool,
-                                        const char*, const char*) {
-    if (!programDirectory) {
-        return {};
+                                        const char*, const char*,
+                                        const std::function<bool(const std::string&)>&) {
+    SettingsLocation location;
+    if (programDirectory) {
+        location.path = *programDirectory + "\\" + std::string(kSettingsFileName);
     }
-    return {*programDirectory + "\\" + std::string(kSettingsFileName), false};
+    return location;
 }
 
 SettingsLocation SettingsFilePath() {
     if (!Override().empty()) {
-        return {Override(), false};
+        SettingsLocation location;
+        location.path = Override();
+        return location;
     }
     return ChooseSettingsLocation(ProgramDirectory(), true, nullptr, nullptr);
 }

@@ -99,7 +99,12 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uin
 }  // namespace
 
 bool DecodePng(std::span<const uint8_t> bytes, Image& out, std::string* why,
-               std::string_view what) {
+               std::string_view what, std::size_t* peakBytes) {
+    // WIC's own working memory cannot be counted from here; report the picture's, which is what
+    // this function allocates.
+    if (peakBytes) {
+        *peakBytes = 0;
+    }
     auto fail = [&](const std::string& reason) {
         out.Clear();
         std::string message = std::string(what) + ": " + reason;
@@ -156,6 +161,9 @@ bool DecodePng(std::span<const uint8_t> bytes, Image& out, std::string* why,
                                   nullptr, 0.0, WICBitmapPaletteTypeCustom);
     }
     out.Reset(int(width), int(height));
+    if (peakBytes) {
+        *peakBytes = out.Stride() * std::size_t(height);
+    }
     if (SUCCEEDED(hr)) {
         hr = converter->CopyPixels(nullptr, UINT(out.Stride()),
                                    UINT(out.Stride() * std::size_t(height)), out.Row(0));
