@@ -98,8 +98,8 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uin
 
 }  // namespace
 
-bool DecodePng(std::span<const uint8_t> bytes, Image& out, std::string* why,
-               std::string_view what, std::size_t* peakBytes) {
+bool DecodePng(std::span<const uint8_t> bytes, Image& out, std::string* why, std::string_view what,
+               std::size_t* peakBytes) {
     // WIC's own working memory cannot be counted from here; report the picture's, which is what
     // this function allocates.
     if (peakBytes) {
