@@ -26,6 +26,7 @@
 #include "support/sound_player.h"
 #include "support/support_calls.h"
 #include "support/url_opener.h"
+#include "ticker/ui/status_bar_ticker.h"
 
 namespace zibbo {
 
@@ -281,7 +282,8 @@ bool CBaseTemplateDlg::OnCommand(int id) {
             return true;
         }
         case ids::kBugReport: {
-            const GameFacts facts{display_->Board(), Point{screen_.anchorX, screen_.anchorY}};
+            const GameFacts facts{display_->Board(), Point{screen_.anchorX, screen_.anchorY},
+                                  Ticker().LastError()};
             if (services_.bugReport) {
                 services_.bugReport("hlpmenu", screen_.gameWindow, facts);
             } else {

@@ -49,6 +49,9 @@ struct MainWindowServices {
     std::function<bool()> runOptions;
     /// The support module's bug report; null: BugReport.
     std::function<void(const char*, WindowId, const GameFacts&)> bugReport;
+    /// The desktop's hint for when no game window is found (how to start the browser so that it
+    /// can be seen); empty: none.
+    std::string noGameHint;
 };
 
 class CBaseTemplateDlg : public CSkinDialog {

@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
     // The window may hide in the tray with no window shown; only its own end ends the run.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // Set before the display opens: the line must reach the log file even when the display goes
+    // away during the start-up.
+    zibbo::SetDisplayLostLog([](const std::string& line) { zibbo::LogLine(line); });
     zibbo::X11OpenResult desktop = zibbo::OpenX11Backend();
     if (desktop.backend) {
         zibbo::InstallBackend(desktop.backend.get());
@@ -40,6 +43,7 @@ int main(int argc, char** argv) {
         zibbo::QtSoundPlayer sound;
         zibbo::MainWindowServices services;
         services.sound = &sound;
+        services.noGameHint = desktop.no_game_hint;
         zibbo::CBaseTemplateDlg dialog(nullptr, services);
         result = dialog.Run();
     }

@@ -59,6 +59,7 @@ PlayController& CBaseTemplateDlg::Controller() {
 void CBaseTemplateDlg::InitPlayController() {
     play_ = std::make_unique<PlayHook>(*this, screen_, engine_);
     play_->controller.SetLogSink([](const std::string& line) { LogLine(line); });
+    play_->controller.SetNoGameHint(services_.noGameHint);
 }
 
 void CBaseTemplateDlg::ForwardTimerToPlayController(int id) {

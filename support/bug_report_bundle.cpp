@@ -48,6 +48,7 @@ std::string BugReportText(const BugReportContents& c) {
     }
     out << "capture read as: " << (c.readerReport.empty() ? "(no capture)" : c.readerReport)
         << "\n";
+    out << "last error: " << (c.lastError.empty() ? "(none)" : c.lastError) << "\n";
     out << "settings file: " << c.settingsPath << "\n";
     out << "\nWhat happened:\n" << c.description << "\n";
     return out.str();

@@ -22,6 +22,7 @@ struct BugReportContents {
     std::string lastBoard;         // the last board state string read
     Point anchor;                  // the anchor point; (0, 0) is none
     std::string readerReport;      // what the board reader makes of the capture
+    std::string lastError;         // the news ticker's last error
     std::string settingsPath;
     std::string version;
     std::vector<std::string> environment;  // "name: value" lines (X server, window manager, DPI)

@@ -70,6 +70,7 @@ void BugReport(const char* where, WindowId gameWindow, const GameFacts& facts, Q
     contents.gameWindow = gameWindow;
     contents.lastBoard = facts.lastBoard;
     contents.anchor = facts.anchor;
+    contents.lastError = facts.lastError;
     contents.version = std::string(kProgramVersion);
     contents.settingsPath = SettingsFilePath().path;
     contents.environment = DesktopFacts();

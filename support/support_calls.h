@@ -18,6 +18,8 @@ namespace zibbo {
 struct GameFacts {
     std::string lastBoard;
     Point anchor;
+    /// The news ticker's last error; empty when none.
+    std::string lastError;
 };
 
 /// Opens the "Send Bug Report" window for the game window `gameWindow` (kNoWindow when none is

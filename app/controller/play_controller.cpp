@@ -277,12 +277,20 @@ void PlayController::StatusTick() {
         return;
     }
     if (screen_.IsValid() || screen_.Locate()) {
+        noGameHintLogged_ = false;
         SetState("Monitoring game");
         MonitorStep();
     } else if (screen_.HasWindow()) {
+        noGameHintLogged_ = false;
         SetState(ZoomResetPending ? "searching for game area" : "Searching for game area");
-    } else {
+    } else if (noGameHint_.empty()) {
         SetState("Game Not Found");
+    } else {
+        SetState(kNoGameHintText);
+        if (!noGameHintLogged_) {
+            noGameHintLogged_ = true;
+            Log("game not found: " + noGameHint_);
+        }
     }
 }
 

@@ -41,6 +41,9 @@ class PlayController {
     /// The status text after a stall that the zoom reset did not cure; the status slot holds
     /// about 22 characters, so desktop scaling, the other cause, is named in the log.
     static constexpr const char* kStallText = "Set page zoom to 100%";
+    /// The status text, instead of "Game Not Found", when the session has a hint for it; the
+    /// hint itself is too long for the slot and goes to the log.
+    static constexpr const char* kNoGameHintText = "Browser under XWayland?";
 
     PlayController(GameScreen& screen, Engine& engine, PlayTimers& timers, PlayWindow& window,
                    LocalDateTime& dateTime);
@@ -51,6 +54,9 @@ class PlayController {
     /// One line per step and per change of state; none by default.
     void SetLogSink(LogSink sink) { log_ = std::move(sink); }
     void SetStepObserver(StepObserver observer) { observer_ = std::move(observer); }
+    /// What to tell the user when no game window is found (how to start the browser so that it
+    /// can be seen); empty: plain "Game Not Found".
+    void SetNoGameHint(std::string hint) { noGameHint_ = std::move(hint); }
 
     /// The controller's share of the window's initialisation: the status timer (500 ms) and the
     /// timer that enables the elapsed-time display after a minute.
@@ -104,6 +110,10 @@ class PlayController {
     bool stalled_ = false;
     bool holdTimed_ = false;
     std::string lastMonitorLine_;
+    std::string noGameHint_;
+    /// The hint is in the log since the game window was last seen: the status timer's ticks
+    /// would otherwise repeat it twice a second.
+    bool noGameHintLogged_ = false;
 };
 
 }  // namespace zibbo

@@ -98,6 +98,7 @@ BugReportContents SampleContents(const std::string& settingsPath) {
     c.lastBoard = std::string(58, '.');
     c.anchor = {120, 88};
     c.readerReport = "game-window.png board=.... tokens=0 best=0 anchor=0,0";
+    c.lastError = "Ticker download failed";
     c.settingsPath = settingsPath;
     c.version = "2.4";
     c.environment = {"X server: The X.Org Foundation 12101007", "window manager: Openbox"};
@@ -115,7 +116,8 @@ TEST_F(BugReportBundleTest, WritesEveryPartIntoANewFolder) {
     const std::string report = Slurp(folder + "/report.txt");
     for (const char* part : {"asked from: hlpmenu", "version: 2.4", "window manager: Openbox",
                              "game window: 0x1a00007 \"Blorp - Chromium\"", "anchor: 120,88",
-                             "capture read as: game-window.png board=", "It clicked the wrong"}) {
+                             "capture read as: game-window.png board=",
+                             "last error: Ticker download failed", "It clicked the wrong"}) {
         EXPECT_NE(report.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(Slurp(folder + "/Fenwright.ini"), "[Settings]\r\nPlaySpeed=3\r\n");

@@ -139,6 +139,23 @@ TEST_F(ControllerTest, AutoPlayWithoutAGameChangesNothing) {
     EXPECT_FALSE(window.autoPlayRunningFace);
 }
 
+TEST_F(ControllerTest, WithoutAGameTheSessionHintIsShownAndLoggedOnce) {
+    desk.Destroy(game);
+    const std::string hint = "start the browser with --ozone-platform=x11";
+    controller.SetNoGameHint(hint);
+    driver.RunFor(3000);
+    EXPECT_EQ(window.texts[kStateSlot], PlayController::kNoGameHintText);
+    EXPECT_LE(std::string(PlayController::kNoGameHintText).size(), 23u);
+    EXPECT_EQ(
+        std::count_if(log.begin(), log.end(),
+                      [&](const std::string& l) { return l.find(hint) != std::string::npos; }),
+        1);
+
+    controller.SetNoGameHint("");
+    driver.RunFor(1000);
+    EXPECT_EQ(window.texts[kStateSlot], "Game Not Found");
+}
+
 TEST_F(ControllerTest, HintsShowOrPlayOneMoveAndSlowTheStatusTimer) {
     Show("play-seed7");
     FindGame();
