@@ -82,6 +82,11 @@ int Run() {
     const double capturing = Report("capture of the outer rectangle (1601 x 1001)", 200,
                                     [&] { Platform().Screen().Capture(outer, capture); });
     std::printf("capture / copy: %.1f\n", capturing / copying);
+    Image shown_frame;
+    const double in_place = Report("capture shown in place (1601 x 1001)", 200,
+                                   [&] { Platform().Screen().CaptureInPlace(outer, shown_frame); });
+    std::printf("in place / copy: %.1f   in place / capture: %.2f\n", in_place / copying,
+                in_place / capturing);
 
     GameScreen screen;
     bool found = false;

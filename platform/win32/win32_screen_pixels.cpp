@@ -11,12 +11,16 @@ Win32ScreenPixels::Win32ScreenPixels() {
     memory_dc_.reset(CreateCompatibleDC(screen.get()));
 }
 
-bool Win32ScreenPixels::Reserve(int width, int height) {
-    if (section_ && width <= section_width_ && height <= section_height_) {
+bool Win32ScreenPixels::Reserve(std::shared_ptr<Section>& section, int width, int height) {
+    // A frame someone still shows stays as it is: the next capture goes to a fresh section.
+    if (section && section.use_count() > 1) {
+        section.reset();
+    }
+    if (section && width <= section->width && height <= section->height) {
         return true;
     }
-    const int w = std::max(width, section_width_);
-    const int h = std::max(height, section_height_);
+    const int w = std::max(width, section ? section->width : 0);
+    const int h = std::max(height, section ? section->height : 0);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = w;
@@ -25,14 +29,35 @@ bool Win32ScreenPixels::Reserve(int width, int height) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    BitmapPtr section(CreateDIBSection(memory_dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!section || !bits) {
+    BitmapPtr bitmap(CreateDIBSection(memory_dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap || !bits) {
         return false;
     }
-    section_ = std::move(section);
-    bits_ = static_cast<uint8_t*>(bits);
-    section_width_ = w;
-    section_height_ = h;
+    auto fresh = std::make_shared<Section>();
+    fresh->bitmap = std::move(bitmap);
+    fresh->bits = static_cast<uint8_t*>(bits);
+    fresh->width = w;
+    fresh->height = h;
+    section = std::move(fresh);
+    return true;
+}
+
+bool Win32ScreenPixels::Grab(Section& section, int left, int top, int width, int height) {
+    {
+        WindowDc screen(nullptr);
+        Selection selected(memory_dc_.get(), section.bitmap.get());
+        if (!screen.get() || !selected.ok() ||
+            !BitBlt(memory_dc_.get(), 0, 0, width, height, screen.get(), left, top, SRCCOPY)) {
+            return false;
+        }
+        GdiFlush();  // the section's memory is read directly below
+    }
+    for (int row = 0; row < height; ++row) {
+        uint8_t* pixels = section.bits + std::size_t(row) * section.Stride();
+        for (int x = 0; x < width; ++x) {
+            pixels[x * Image::kBytesPerPixel + 3] = 0;  // GDI leaves the fourth byte undefined
+        }
+    }
     return true;
 }
 
@@ -53,31 +78,39 @@ bool Win32ScreenPixels::Capture(Rect rect, Image& out) {
     }
     const int width = right - left + 1;
     const int height = bottom - top + 1;
-    if (!memory_dc_ || !Reserve(width, height)) {
+    if (!memory_dc_ || !Reserve(copy_section_, width, height) ||
+        !Grab(*copy_section_, left, top, width, height)) {
         return false;
     }
-    bool ok = false;
-    {
-        WindowDc screen(nullptr);
-        Selection selected(memory_dc_.get(), section_.get());
-        ok = screen.get() && selected.ok() &&
-             BitBlt(memory_dc_.get(), 0, 0, width, height, screen.get(), left, top, SRCCOPY);
-        GdiFlush();  // the section's memory is read directly below
-    }
-    if (!ok) {
-        return false;
-    }
-    const std::size_t section_stride = std::size_t(section_width_) * Image::kBytesPerPixel;
     const int dx = left - rect.left;
     const int dy = top - rect.top;
     for (int row = 0; row < height; ++row) {
-        const uint8_t* src = bits_ + std::size_t(row) * section_stride;
-        uint8_t* dst = out.Row(dy + row) + std::size_t(dx) * Image::kBytesPerPixel;
-        std::memcpy(dst, src, std::size_t(width) * Image::kBytesPerPixel);
-        for (int x = 0; x < width; ++x) {
-            dst[x * Image::kBytesPerPixel + 3] = 0;  // GDI leaves the fourth byte undefined
-        }
+        std::memcpy(out.Row(dy + row) + std::size_t(dx) * Image::kBytesPerPixel,
+                    copy_section_->bits + std::size_t(row) * copy_section_->Stride(),
+                    std::size_t(width) * Image::kBytesPerPixel);
     }
+    return true;
+}
+
+bool Win32ScreenPixels::CaptureInPlace(Rect rect, Image& out) {
+    const int64_t width = int64_t(rect.right) - rect.left + 1;
+    const int64_t height = int64_t(rect.bottom) - rect.top + 1;
+    const int vx = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int vy = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    // Only a rectangle wholly on the (virtual) screen can be shown where GDI wrote it; anything
+    // else is copied, with black where there is no screen.
+    const bool shown = memory_dc_ && width > 0 && height > 0 && rect.left >= vx && rect.top >= vy &&
+                       rect.left + width <= int64_t(vx) + GetSystemMetrics(SM_CXVIRTUALSCREEN) &&
+                       rect.top + height <= int64_t(vy) + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    if (!shown) {
+        return Capture(rect, out);
+    }
+    out.Clear();  // lets go of the previous frame if it showed it
+    if (!Reserve(view_section_, int(width), int(height)) ||
+        !Grab(*view_section_, rect.left, rect.top, int(width), int(height))) {
+        return Capture(rect, out);
+    }
+    out.Show(view_section_, view_section_->bits, int(width), int(height), view_section_->Stride());
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <memory>
+
 #include "platform/screen_pixels.h"
 #include "platform/win32/win32_resources.h"
 
@@ -20,6 +22,9 @@ class Win32ScreenPixels final : public ScreenPixels {
     Win32ScreenPixels();
 
     bool Capture(Rect rect, Image& out) override;
+    /// Shows a DIB section itself: one BitBlt and no copy. The section is left alone while an
+    /// image shows it; a capture meanwhile goes to a fresh one.
+    bool CaptureInPlace(Rect rect, Image& out) override;
     std::optional<Colour> Pixel(Point screen) override;
     Size ScreenSize() override;
     int Dpi() override;
@@ -29,14 +34,24 @@ class Win32ScreenPixels final : public ScreenPixels {
     int DisplayBitsPerPixel();
 
   private:
-    /// Makes the section at least width x height.
-    bool Reserve(int width, int height);
+    /// A 32-bit top-down DIB section; an image showing it keeps it alive.
+    struct Section {
+        BitmapPtr bitmap;
+        uint8_t* bits = nullptr;
+        int width = 0;
+        int height = 0;
+        std::size_t Stride() const { return std::size_t(width) * Image::kBytesPerPixel; }
+    };
+
+    /// Makes `section` at least width x height, replacing it while an image still shows it.
+    bool Reserve(std::shared_ptr<Section>& section, int width, int height);
+    /// BitBlts the on-screen rectangle (left, top, width, height) into the top left of
+    /// `section`, with the unused fourth byte of each pixel set to 0.
+    bool Grab(Section& section, int left, int top, int width, int height);
 
     MemoryDcPtr memory_dc_;
-    BitmapPtr section_;
-    uint8_t* bits_ = nullptr;
-    int section_width_ = 0;
-    int section_height_ = 0;
+    std::shared_ptr<Section> copy_section_;  // for captures that are copied out
+    std::shared_ptr<Section> view_section_;  // for captures shown in place
 };
 
 }  // namespace zibbo::win32

@@ -156,6 +156,47 @@ TEST_P(PlatformContract, CapturesTheWindowsPixelsAndReusesTheImage) {
     EXPECT_EQ(shot.At(4, 2), PatternAt(14, 22));
 }
 
+// A capture shown in place equals a copied one, and stays as captured while the next capture,
+// of other pixels, is made.
+TEST_P(PlatformContract, InPlaceCapturesMatchCopiesAndHeldFramesStay) {
+    const WindowId w =
+        desktop_->Create("Contract in place", "ContractInPlace", {220, 160}, {120, 90});
+    ASSERT_TRUE(Eventually([&] { return B().Windows().IsVisible(w); }));
+    const Point o = desktop_->ContentOrigin(w);
+    ScreenPixels& screen = B().Screen();
+    ASSERT_TRUE(Eventually([&] { return screen.Pixel({o.x + 7, o.y + 5}) == PatternAt(7, 5); }));
+
+    const Rect whole{o.x, o.y, o.x + 119, o.y + 89};
+    const Rect corner{o.x + 60, o.y + 40, o.x + 119, o.y + 89};
+    Image held;
+    ASSERT_TRUE(screen.CaptureInPlace(whole, held));
+    Image copied;
+    ASSERT_TRUE(screen.Capture(whole, copied));
+    EXPECT_EQ(held, copied);
+    EXPECT_EQ(held.Row(0)[3], 0) << "the unused fourth byte is 0";
+
+    // The next in-place capture, of other pixels and of the same size, leaves `held` alone.
+    const Rect shifted{o.x + 1, o.y, o.x + 120, o.y + 89};
+    for (const Rect& next : {corner, shifted}) {
+        Image other;
+        ASSERT_TRUE(screen.CaptureInPlace(next, other));
+        Image expected;
+        ASSERT_TRUE(screen.Capture(next, expected));
+        EXPECT_EQ(other, expected);
+        EXPECT_EQ(held, copied);
+    }
+
+    // Captured again into the same image: the new pixels, and a copy that owns them.
+    ASSERT_TRUE(screen.CaptureInPlace(corner, held));
+    EXPECT_EQ(held.Width(), 60);
+    EXPECT_EQ(held.At(0, 0), PatternAt(60, 40));
+    const Image kept = held;
+    EXPECT_FALSE(kept.Borrowed());
+    ASSERT_TRUE(screen.CaptureInPlace(whole, held));
+    EXPECT_EQ(kept.At(59, 49), PatternAt(119, 89));
+    EXPECT_EQ(held, copied);
+}
+
 TEST_P(PlatformContract, CapturesBeyondTheScreenAsBlack) {
     ScreenPixels& screen = B().Screen();
     const Size size = screen.ScreenSize();

@@ -1,5 +1,5 @@
-// What only the Windows build does: absolute-move normalisation, the settings file beside the
-// executable, and paths with drive letters.
+// What only the Windows build does: absolute-move normalisation, captures shown in place, the
+// settings file beside the executable, and paths with drive letters.
 
 #include <windows.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/win32/absolute_move.h"
+#include "platform/win32/win32_screen_pixels.h"
 #include "settings/config.h"
 #include "settings/file_bytes.h"
 #include "settings/program_paths.h"
@@ -35,6 +36,25 @@ TEST(AbsoluteMoveTest, NormalisesToThePrimaryScreenAndTruncates) {
         EXPECT_EQ(win32::AbsoluteMoveCoordinates(c.screen, c.size), c.sent)
             << c.screen.x << "," << c.screen.y << " on " << c.size.width << "x" << c.size.height;
     }
+}
+
+// On the screen a capture shows the backend's own section, a fresh one while the last frame is
+// still shown; a rectangle partly off the screen is copied.
+TEST(Win32ScreenPixelsTest, ShowsCapturesInPlaceOnlyWhollyOnTheScreen) {
+    win32::Win32ScreenPixels screen;
+    Image first;
+    Image second;
+    ASSERT_TRUE(screen.CaptureInPlace({0, 0, 9, 9}, first));
+    ASSERT_TRUE(screen.CaptureInPlace({0, 0, 9, 9}, second));
+    EXPECT_TRUE(first.Borrowed());
+    EXPECT_TRUE(second.Borrowed());
+    EXPECT_NE(first.Row(0), second.Row(0));
+
+    const int vx = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int vy = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    ASSERT_TRUE(screen.CaptureInPlace({vx - 5, vy - 5, vx + 4, vy + 4}, first));
+    EXPECT_FALSE(first.Borrowed());
+    EXPECT_EQ(first.At(0, 0), 0u);
 }
 
 TEST(WindowsPathsTest, SettingsLieBesideTheExecutable) {
