@@ -27,22 +27,20 @@
 #include "app/window_layout.h"
 #include "platform/platform.h"
 #include "platform/x11/x11_backend.h"
+#include "tests/e2e/e2e_helpers.h"
 
 namespace zibbo {
 namespace {
+
+using e2e::Field;
+using e2e::Number;
+using e2e::Shell;
+using e2e::SleepMs;
 
 namespace fs = std::filesystem;
 
 constexpr const char* kAssistantTitle = "Blorp Zibbo 2.4 - Pogo Version";
 const fs::path kExecutable = fs::path(ZIBBO_BINARY_DIR) / "app" / "blorp-zibbo";
-
-void SleepMs(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-bool Shell(const std::string& command) {
-    return std::system(command.c_str()) == 0;
-}
 
 std::string Capture(const std::string& command) {
     std::string out;
@@ -54,20 +52,6 @@ std::string Capture(const std::string& command) {
         pclose(pipe);
     }
     return out;
-}
-
-// The value of " key=value" in a title or a log line.
-std::string Field(const std::string& text, const std::string& key) {
-    const std::size_t at = text.find(" " + key + "=");
-    if (at == std::string::npos) {
-        return {};
-    }
-    const std::size_t begin = at + key.size() + 2;
-    return text.substr(begin, text.find(' ', begin) - begin);
-}
-
-int Number(const std::string& text, const std::string& key) {
-    return std::atoi(Field(text, key).c_str());
 }
 
 bool WaitFor(const std::function<bool()>& done, int seconds) {

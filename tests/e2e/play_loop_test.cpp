@@ -33,34 +33,18 @@
 #include "screen/play_flags.h"
 #include "screen/window_finder.h"
 #include "settings/program_settings.h"
+#include "tests/e2e/e2e_helpers.h"
 #include "tests/x11/test_desktop.h"  // last: Xlib's macros
 
 namespace zibbo {
 namespace {
 
+using e2e::Field;
+using e2e::Number;
+using e2e::Shell;
+using e2e::SleepMs;
+
 constexpr unsigned kSeed = 3;
-
-void SleepMs(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-// The value of " key=value" in the table's title.
-std::string Field(const std::string& title, const std::string& key) {
-    const std::size_t at = title.find(" " + key + "=");
-    if (at == std::string::npos) {
-        return {};
-    }
-    const std::size_t begin = at + key.size() + 2;
-    return title.substr(begin, title.find(' ', begin) - begin);
-}
-
-int Number(const std::string& title, const std::string& key) {
-    return std::atoi(Field(title, key).c_str());
-}
-
-bool Shell(const std::string& command) {
-    return std::system(command.c_str()) == 0;
-}
 
 // The display, the browser and its window, for the whole test program.
 class Table : public ::testing::Environment {
