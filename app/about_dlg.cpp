@@ -83,7 +83,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     auto* icon = new QLabel(this);
     icon->setGeometry(ToQRect(DialogUnitsToPixels(11, 17, 20, 20)));
     icon->setPixmap(AppIcon().pixmap(32, 32));
-    AddLabel(this, QStringLiteral("Blorp Zibbo 2.4 - Pogo version"),
+    AddLabel(this, QString::fromUtf8(kAboutVersionLine.data(), qsizetype(kAboutVersionLine.size())),
              DialogUnitsToPixels(40, 10, 119, 8), Qt::AlignLeft | Qt::AlignTop);
     AddLabel(this, QStringLiteral("Copyright \u00a9 Fenwright Software.\nAll rights reserved."),
              DialogUnitsToPixels(40, 25, 181, 25), Qt::AlignLeft | Qt::AlignTop);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for a purpose and says which.
-# Usage: scripts/deps.sh build|test|run|bench|fuzz|windows ...
+# Usage: scripts/deps.sh build|test|run|bench|fuzz|windows|package ...
 set -euo pipefail
 
 build=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
@@ -14,15 +14,22 @@ desktop=(xvfb xfonts-base openbox x11-utils xdotool chromium fonts-dejavu-core f
 windows=(g++-mingw-w64-x86-64-posix googletest wine wine64)
 # The news ticker's tests serve HTTPS locally with a certificate made at run time.
 https=(python3 openssl)
+# The Debian package: CPack asks dpkg-shlibdeps (dpkg-dev) for the dependencies and file(1) which
+# files are programs; the package's checks validate it with lintian, desktop-file-validate and
+# appstreamcli.
+package=(dpkg-dev file)
+package_checks=(lintian desktop-file-utils appstream)
 
 want=()
 for purpose in "$@"; do
     case "$purpose" in
         build) want+=("${build[@]}") ;;
-        test) want+=("${build[@]}" "${desktop[@]}" "${https[@]}" "${windows[@]}") ;;
+        test) want+=("${build[@]}" "${desktop[@]}" "${https[@]}" "${windows[@]}" "${package[@]}"
+                     "${package_checks[@]}") ;;
         run) want+=("${build[@]}" "${desktop[@]}") ;;
         windows) want+=("${windows[@]}" xvfb) ;;
         bench) want+=("${build[@]}" "${desktop[@]}" libopencv-dev) ;;
+        package) want+=("${build[@]}" "${package[@]}") ;;
         fuzz) want+=("${build[@]}" clang-14 libclang-rt-14-dev) ;;
         *) echo "deps.sh: unknown purpose '$purpose'" >&2; exit 2 ;;
     esac
