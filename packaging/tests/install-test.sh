@@ -13,7 +13,7 @@ set -euo pipefail
 deb=$(realpath "$1")
 source_dir=$(realpath "$2")
 build_dir=$(realpath "$3")
-shot_tool=$4
+shot_tool=$(realpath "$4")
 screenshot=${5:-}
 here=$(dirname "$(realpath "$0")")
 package=blorp-zibbo
