@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -8,6 +9,20 @@
 #include "platform/image.h"
 
 namespace zibbo {
+
+/// The largest capture any backend makes, by side and by area: far larger than any screen, so a
+/// bigger rectangle is a fault in the caller, not a picture worth a gigabyte.
+inline constexpr int64_t kMaxCaptureSide = 16384;
+inline constexpr int64_t kMaxCapturePixels = int64_t(1) << 26;
+
+/// Whether the inclusive rectangle `rect` is a capture a backend makes: not empty, not turned
+/// inside out, and within the limits above. Backends refuse any other with an empty picture.
+inline bool CaptureSizeAllowed(Rect rect) {
+    const int64_t width = int64_t(rect.right) - rect.left + 1;
+    const int64_t height = int64_t(rect.bottom) - rect.top + 1;
+    return width > 0 && height > 0 && width <= kMaxCaptureSide && height <= kMaxCaptureSide &&
+           width * height <= kMaxCapturePixels;
+}
 
 /// Reading pixels off the screen.
 class ScreenPixels {
@@ -22,7 +37,8 @@ class ScreenPixels {
 
     /// Like Capture, but `out` may be left showing the backend's own capture buffer instead of
     /// a copy of it (Image::Borrowed). Those pixels stay as captured until the next capture of
-    /// this object; the caller only reads them. The default copies.
+    /// this object; the caller only reads them. The default copies. Both refuse a rectangle that
+    /// CaptureSizeAllowed refuses: false, and `out` empty.
     virtual bool CaptureInPlace(Rect rect, Image& out) { return Capture(rect, out); }
 
     /// The live colour (0x00BBGGRR) of one screen pixel, or nullopt outside the screen or on

@@ -86,8 +86,9 @@ bool ClickInRect(WindowId window, Rect rect, int button, bool restoreCursor, boo
     clock.Sleep(delayBefore);
     // The window may have closed, moved or been covered during the wait: a press now would go to
     // whatever lies under the pointer, so it is only sent while the game window still shows the
-    // target pixel.
-    if (TopLevelAncestor(windows.WindowFromPoint(target)) != TopLevelAncestor(window)) {
+    // target pixel. The point asked is where the pointer really is: the system may place it a
+    // pixel off the target (Windows rounds absolute moves), or the user may have moved it.
+    if (TopLevelAncestor(windows.WindowFromPoint(input.CursorPos())) != TopLevelAncestor(window)) {
         if (restoreCursor) {
             MoveMouseAbsolute(saved.x, saved.y);
         }

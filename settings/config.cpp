@@ -7,7 +7,11 @@ namespace zibbo {
 namespace {
 
 std::string DirectoryOf(const std::string& path) {
+#ifdef _WIN32
+    const std::size_t slash = path.find_last_of("\\/");
+#else
     const std::size_t slash = path.rfind('/');
+#endif
     return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
 }
 

@@ -1,13 +1,17 @@
-// Windows: whole-file reading and atomic replacement with the Win32 file API.
+// Windows: whole-file reading and atomic replacement with the Win32 file API. Paths are UTF-8
+// inside the program and UTF-16 at the API, so a user folder such as C:\Users\Jürgen works.
 
 #include <windows.h>
 
 #include <random>
 
+#include "platform/win32/utf16.h"
 #include "settings/file_bytes.h"
 
 namespace zibbo {
 namespace {
+
+using win32::Utf8ToWide;
 
 class Handle {
   public:
@@ -55,7 +59,7 @@ bool WriteAll(HANDLE h, std::string_view bytes) {
 
 FileBytes ReadFileBytes(const std::string& path, std::size_t maxBytes) {
     FileBytes result;
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(Utf8ToWide(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
         result.status = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
@@ -67,8 +71,9 @@ FileBytes ReadFileBytes(const std::string& path, std::size_t maxBytes) {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
         return result;
     }
-    Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file(CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid() || GetFileType(file.Get()) != FILE_TYPE_DISK) {
         return result;
     }
@@ -108,7 +113,7 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
     if (path.empty()) {
         return false;
     }
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(Utf8ToWide(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) {
         return false;
@@ -119,7 +124,7 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
     Handle file(INVALID_HANDLE_VALUE);
     for (int attempt = 0; attempt < 100 && !file.Valid(); ++attempt) {
         temp = DirectoryOf(path) + "\\~fw" + std::to_string(random() % 1000000000ULL) + ".tmp";
-        file.Reset(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        file.Reset(CreateFileW(Utf8ToWide(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.Valid() && GetLastError() != ERROR_FILE_EXISTS) {
             return false;
@@ -130,10 +135,10 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
     }
     bool ok = WriteAll(file.Get(), bytes) && FlushFileBuffers(file.Get());
     ok = file.Close() && ok;
-    ok = ok && MoveFileExA(temp.c_str(), path.c_str(),
+    ok = ok && MoveFileExW(Utf8ToWide(temp).c_str(), Utf8ToWide(path).c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok) {
-        DeleteFileA(temp.c_str());
+        DeleteFileW(Utf8ToWide(temp).c_str());
     }
     return ok;
 }
@@ -142,7 +147,7 @@ bool MakeDirectories(const std::string& dir) {
     if (dir.empty()) {
         return false;
     }
-    const DWORD attributes = GetFileAttributesA(dir.c_str());
+    const DWORD attributes = GetFileAttributesW(Utf8ToWide(dir).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     }
@@ -152,7 +157,8 @@ bool MakeDirectories(const std::string& dir) {
         !MakeDirectories(dir.substr(0, slash))) {
         return false;
     }
-    return CreateDirectoryA(dir.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+    return CreateDirectoryW(Utf8ToWide(dir).c_str(), nullptr) ||
+           GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
 }  // namespace zibbo

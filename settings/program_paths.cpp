@@ -1,107 +1,91 @@
+// The settings file's location rule, the same on every operating system; each names its folders
+// in program_paths_posix.cpp or program_paths_win32.cpp.
+
 #include "settings/program_paths.h"
-
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <vector>
 
 namespace zibbo {
 namespace {
-
-std::optional<std::string> ExecutablePath() {
-    std::vector<char> buffer(4096);
-    for (;;) {
-        const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (n < 0) {
-            return std::nullopt;
-        }
-        if (static_cast<std::size_t>(n) < buffer.size()) {
-            return std::string(buffer.data(), static_cast<std::size_t>(n));
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
-std::optional<std::string> ProgramDirectory() {
-    const std::optional<std::string> exe = ExecutablePath();
-    if (!exe) {
-        return std::nullopt;
-    }
-    const std::size_t slash = exe->rfind('/');
-    if (slash == std::string::npos) {
-        return std::nullopt;
-    }
-    return exe->substr(0, slash);
-}
 
 std::string& Override() {
     static std::string path;
     return path;
 }
 
-}  // namespace
-
-std::string GetProgramDirectory() {
-    return ProgramDirectory().value_or("");
+std::string WithoutTrailingSeparators(std::string path, std::string_view separators) {
+    while (path.size() > 1 && separators.find(path.back()) != std::string_view::npos) {
+        path.pop_back();
+    }
+    return path;
 }
 
-std::string ResolveProgramPath(std::string_view base, std::string_view path) {
-    if (path.starts_with('/')) {
-        return std::string(path);
-    }
-    std::string joined;
-    joined.reserve(base.size() + path.size() + 1);
-    joined.append(base);
-    joined.push_back('/');
-    joined.append(path);
-    std::string result;
-    result.reserve(joined.size());
-    for (char c : joined) {
-        if (c == '\\') {
-            c = '/';
-        }
-        if (c == '/' && !result.empty() && result.back() == '/') {
-            continue;
-        }
-        result.push_back(c);
-    }
-    return result;
+bool IsAbsoluteWindowsPath(std::string_view path) {
+    const bool drive = path.size() >= 3 &&
+                       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+                       path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+    const bool unc = path.starts_with("\\\\") && path.size() > 2;
+    return drive || unc;
 }
 
-namespace {
-
-std::string UserSettingsPath(const char* xdgConfigHome, const char* home) {
-    // XDG base directory rules: ignore a relative $XDG_CONFIG_HOME.
-    std::string config;
-    if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
-        config = xdgConfigHome;
+std::string XdgFolder(const char* variable, const char* home, const char* fallback,
+                      const char* name) {
+    std::string base;
+    if (variable != nullptr && variable[0] == '/') {
+        base = variable;
     } else if (home != nullptr && home[0] == '/') {
-        config = std::string(home) + "/.config";
+        const std::string root = WithoutTrailingSeparators(home, "/");
+        base = (root == "/" ? "" : root) + fallback;
     } else {
         return {};
     }
-    while (config.size() > 1 && config.back() == '/') {
-        config.pop_back();
+    base = WithoutTrailingSeparators(std::move(base), "/");
+    return (base == "/" ? "" : base) + "/" + name;
+}
+
+std::string WindowsFolder(const char* variable) {
+    if (variable == nullptr || !IsAbsoluteWindowsPath(variable)) {
+        return {};
     }
-    return config + "/Fenwright/" + std::string(kSettingsFileName);
+    std::string base = WithoutTrailingSeparators(variable, "\\/");
+    if (base.back() == ':') {
+        base.push_back('\\');  // "C:" alone would be the drive's current folder
+    }
+    if (base.back() != '\\' && base.back() != '/') {
+        base.push_back('\\');
+    }
+    return base + "Blorp Zibbo";
 }
 
 }  // namespace
 
-SettingsLocation ChooseSettingsLocation(const std::optional<std::string>& programDirectory,
-                                        bool programDirectoryWritable, const char* xdgConfigHome,
-                                        const char* home,
+ProgramFolders XdgUserFolders(const char* xdgConfigHome, const char* xdgStateHome,
+                              const char* home) {
+    ProgramFolders folders;
+    folders.userSettings = XdgFolder(xdgConfigHome, home, "/.config", "Fenwright");
+    folders.log = XdgFolder(xdgStateHome, home, "/.local/state", "blorp-zibbo");
+    folders.separator = '/';
+    return folders;
+}
+
+ProgramFolders WindowsUserFolders(const char* appData, const char* localAppData) {
+    ProgramFolders folders;
+    folders.userSettings = WindowsFolder(appData);
+    folders.log = WindowsFolder(localAppData);
+    folders.separator = '\\';
+    return folders;
+}
+
+SettingsLocation ChooseSettingsLocation(const ProgramFolders& folders,
                                         const std::function<bool(const std::string&)>& fileExists) {
+    const std::string name(kSettingsFileName);
     const std::string beside =
-        programDirectory ? *programDirectory + "/" + std::string(kSettingsFileName) : "";
-    if (programDirectory && programDirectoryWritable) {
+        folders.program ? *folders.program + folders.separator + name : std::string();
+    if (folders.program && folders.programWritable) {
         return {beside, false, {}};
     }
-    SettingsLocation location{UserSettingsPath(xdgConfigHome, home), true, {}};
-    if (location.path.empty()) {
-        location.createDirectory = false;
+    SettingsLocation location;
+    if (!folders.userSettings.empty()) {
+        location.path = folders.userSettings + folders.separator + name;
+        location.createDirectory = true;
     }
     const auto exists = [&](const std::string& path) {
         return !path.empty() && fileExists && fileExists(path);
@@ -116,24 +100,15 @@ SettingsLocation SettingsFilePath() {
     if (!Override().empty()) {
         return {Override(), false, {}};
     }
-    const std::optional<std::string> dir = ProgramDirectory();
-    const bool writable = dir && ::access(dir->empty() ? "/" : dir->c_str(), W_OK | X_OK) == 0;
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] == '\0') {
-        const passwd* entry = ::getpwuid(::getuid());
-        home = entry != nullptr ? entry->pw_dir : nullptr;
-    }
-    // Anything in the file's place counts: what cannot be read then gives the defaults, and is
-    // never skipped over for the other file.
-    const auto exists = [](const std::string& path) {
-        struct stat st {};
-        return ::stat(path.c_str(), &st) == 0;
-    };
-    return ChooseSettingsLocation(dir, writable, std::getenv("XDG_CONFIG_HOME"), home, exists);
+    return ChooseSettingsLocation(CurrentProgramFolders(), PathExists);
 }
 
 void OverrideSettingsFilePath(std::string path) {
     Override() = std::move(path);
+}
+
+std::string LogDirectory() {
+    return CurrentProgramFolders().log;
 }
 
 }  // namespace zibbo

@@ -20,6 +20,13 @@ std::string ResolveProgramPath(std::string_view base, std::string_view path);
 /// The settings file's name.
 inline constexpr std::string_view kSettingsFileName = "Fenwright.ini";
 
+/// The separator of the paths the program builds.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
 /// Where the settings are read from and saved to, and whether the save's directory may be
 /// created when it is missing.
 struct SettingsLocation {
@@ -31,20 +38,51 @@ struct SettingsLocation {
     const std::string& ReadPath() const { return readPath.empty() ? path : readPath; }
 };
 
-/// The choice behind SettingsFilePath, given its inputs. With a known, writable program
-/// directory the file is `programDirectory`/Fenwright.ini. Otherwise saves go to the user's file,
-/// `xdgConfigHome`/Fenwright/Fenwright.ini when that is an absolute path, else
-/// `home`/.config/Fenwright/Fenwright.ini, with the Fenwright directory created on the first
-/// save; it is also the file read, except that while it does not exist a Fenwright.ini that
-/// `fileExists` finds in the program directory is read instead (one unpacked or copied there
-/// with the program). Empty save path when no user file can be named.
+/// The folders the settings file and the log may live in. Each operating system names its own
+/// (XdgUserFolders, WindowsUserFolders); the choice between them is one rule for all.
+struct ProgramFolders {
+    std::optional<std::string> program;  // the executable's folder
+    bool programWritable = false;
+    std::string userSettings;  // the user's own settings folder; empty when none can be named
+    std::string log;           // the log's folder; empty when none can be named
+    char separator = kPathSeparator;
+};
+
+/// Linux: the settings in $XDG_CONFIG_HOME/Fenwright (else ~/.config/Fenwright), the log in
+/// $XDG_STATE_HOME/blorp-zibbo (else ~/.local/state/blorp-zibbo). Relative or empty variables
+/// are ignored, as the XDG base directory rules say. `program` is left unset.
+ProgramFolders XdgUserFolders(const char* xdgConfigHome, const char* xdgStateHome,
+                              const char* home);
+
+/// Windows: the settings in %APPDATA%\Blorp Zibbo, the log in %LOCALAPPDATA%\Blorp Zibbo; a
+/// variable that is not an absolute path (drive or UNC) names no folder. `program` is left
+/// unset.
+ProgramFolders WindowsUserFolders(const char* appData, const char* localAppData);
+
+/// The choice behind SettingsFilePath, given its inputs. With a known, writable program folder
+/// the file is Fenwright.ini there (a portable copy). Otherwise saves go to the user's file,
+/// Fenwright.ini in `userSettings`, created on the first save; it is also the file read, except
+/// that while it does not exist a Fenwright.ini that `fileExists` finds in the program folder
+/// is read instead (one installed or unpacked with the program), so the first save copies it.
+/// Empty save path when no user file can be named.
 SettingsLocation ChooseSettingsLocation(
-    const std::optional<std::string>& programDirectory, bool programDirectoryWritable,
-    const char* xdgConfigHome, const char* home,
+    const ProgramFolders& folders,
     const std::function<bool(const std::string&)>& fileExists = nullptr);
 
+/// The folders of this process: the executable's, whether it may be written, and the user's
+/// folders from the environment.
+ProgramFolders CurrentProgramFolders();
+
+/// Whether anything (file, folder, device) is at `path`: what cannot be read as settings then
+/// gives the defaults, and is never skipped over for the other file.
+bool PathExists(const std::string& path);
+
+/// The folder of the program's log (see XdgUserFolders and WindowsUserFolders); empty when the
+/// environment names none. It is not created here.
+std::string LogDirectory();
+
 /// The settings file of this process: the override when one is set, else the choice above for
-/// the running executable, $XDG_CONFIG_HOME and $HOME (or the password database's home).
+/// CurrentProgramFolders().
 SettingsLocation SettingsFilePath();
 
 /// Makes SettingsFilePath() return `path` (tests, tools); an empty path restores the default.

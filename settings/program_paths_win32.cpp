@@ -1,46 +1,67 @@
-// Windows: the settings file lies beside the executable, and settings paths follow the
-// drive-letter rule.
+// Windows: the executable's folder from the module, the user's folders from %APPDATA% and
+// %LOCALAPPDATA%, and settings paths that follow the drive-letter rule.
 
 #include <windows.h>
 
 #include <vector>
 
+#include "platform/win32/utf16.h"
 #include "settings/program_paths.h"
 #include "settings/windows_path.h"
 
 namespace zibbo {
 namespace {
 
-std::optional<std::string> ExecutablePath() {
-    std::vector<char> buffer(MAX_PATH);
+using win32::Utf8ToWide;
+using win32::WideToUtf8;
+
+std::optional<std::string> ProgramDirectory() {
+    std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
-        const DWORD n = GetModuleFileNameA(nullptr, buffer.data(), DWORD(buffer.size()));
+        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
         if (n == 0) {
             return std::nullopt;
         }
         if (n < buffer.size()) {
-            return std::string(buffer.data(), n);
+            const std::wstring exe(buffer.data(), n);
+            const std::size_t slash = exe.find_last_of(L"\\/");
+            if (slash == std::wstring::npos) {
+                return std::nullopt;
+            }
+            return WideToUtf8(exe.substr(0, slash));
         }
         // Cut to fit: a longer buffer holds the whole path.
         buffer.resize(buffer.size() * 2);
     }
 }
 
-std::optional<std::string> ProgramDirectory() {
-    const std::optional<std::string> exe = ExecutablePath();
-    if (!exe) {
-        return std::nullopt;
+/// Whether a file can be made in `dir`. The folder's attributes and access lists do not say it
+/// reliably (a read-only attribute on a folder means nothing, Program Files refuses ordinary
+/// users), so a file that deletes itself when closed is tried.
+bool FolderWritable(const std::string& dir) {
+    const std::wstring probe =
+        Utf8ToWide(dir) + L"\\.zibbo-write-test-" + std::to_wstring(GetCurrentProcessId());
+    const HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
     }
-    const std::size_t slash = exe->find_last_of('\\');
-    if (slash == std::string::npos) {
-        return std::nullopt;
-    }
-    return exe->substr(0, slash);
+    CloseHandle(file);
+    return true;
 }
 
-std::string& Override() {
-    static std::string path;
-    return path;
+std::optional<std::string> Environment(const wchar_t* name) {
+    const DWORD n = GetEnvironmentVariableW(name, nullptr, 0);
+    if (n == 0) {
+        return std::nullopt;
+    }
+    std::wstring value(n, L'\0');
+    const DWORD written = GetEnvironmentVariableW(name, value.data(), n);
+    if (written == 0 || written >= n) {
+        return std::nullopt;
+    }
+    value.resize(written);
+    return WideToUtf8(value);
 }
 
 }  // namespace
@@ -53,27 +74,18 @@ std::string ResolveProgramPath(std::string_view base, std::string_view path) {
     return ResolveWindowsProgramPath(base, path);
 }
 
-SettingsLocation ChooseSettingsLocation(const std::optional<std::string>& programDirectory, bool,
-                                        const char*, const char*,
-                                        const std::function<bool(const std::string&)>&) {
-    SettingsLocation location;
-    if (programDirectory) {
-        location.path = *programDirectory + "\\" + std::string(kSettingsFileName);
-    }
-    return location;
+bool PathExists(const std::string& path) {
+    return GetFileAttributesW(Utf8ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-SettingsLocation SettingsFilePath() {
-    if (!Override().empty()) {
-        SettingsLocation location;
-        location.path = Override();
-        return location;
-    }
-    return ChooseSettingsLocation(ProgramDirectory(), true, nullptr, nullptr);
-}
-
-void OverrideSettingsFilePath(std::string path) {
-    Override() = std::move(path);
+ProgramFolders CurrentProgramFolders() {
+    const std::optional<std::string> appData = Environment(L"APPDATA");
+    const std::optional<std::string> localAppData = Environment(L"LOCALAPPDATA");
+    ProgramFolders folders = WindowsUserFolders(appData ? appData->c_str() : nullptr,
+                                                localAppData ? localAppData->c_str() : nullptr);
+    folders.program = ProgramDirectory();
+    folders.programWritable = folders.program && FolderWritable(*folders.program);
+    return folders;
 }
 
 }  // namespace zibbo

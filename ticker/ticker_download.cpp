@@ -1,3 +1,5 @@
+// The download on Linux and other systems with libcurl.
+
 #include "ticker/ticker_download.h"
 
 #include <curl/curl.h>
@@ -74,30 +76,6 @@ DownloadFailure Classify(CURLcode code, const Transfer& transfer) {
 }
 
 }  // namespace
-
-const char* DownloadFailureName(DownloadFailure failure) {
-    switch (failure) {
-        case DownloadFailure::kNone:
-            return "none";
-        case DownloadFailure::kBadAddress:
-            return "bad address";
-        case DownloadFailure::kConnect:
-            return "no connection";
-        case DownloadFailure::kTls:
-            return "secure channel refused";
-        case DownloadFailure::kHttpStatus:
-            return "error status";
-        case DownloadFailure::kTooLarge:
-            return "too large";
-        case DownloadFailure::kTimeout:
-            return "timed out";
-        case DownloadFailure::kCancelled:
-            return "cancelled";
-        case DownloadFailure::kOther:
-            break;
-    }
-    return "failed";
-}
 
 void InitDownloads() {
     // curl_global_init is not safe to race with other threads' first use of libcurl.

@@ -16,7 +16,8 @@ struct TickerDownloadOptions {
     /// A real news file is a few kilobytes; anything above this is not one.
     size_t maxBytes = 1 << 20;
     /// A file of PEM certificates to trust instead of the system's store. Only tests set it: the
-    /// program always verifies against the system's store.
+    /// program always verifies against the system's store. The WinHTTP backend (Windows) knows
+    /// no other store than the system's and ignores it; its tests trust their authority there.
     std::string caFile;
 };
 
@@ -37,12 +38,15 @@ const char* DownloadFailureName(DownloadFailure failure);
 
 struct DownloadResult {
     DownloadFailure failure = DownloadFailure::kNone;
-    /// libcurl's own description of a failure.
+    /// The download library's own description of a failure (libcurl's, or WinHTTP's error).
     std::string detail;
     std::string body;
 
     bool Succeeded() const { return failure == DownloadFailure::kNone; }
 };
+
+// One implementation per system, chosen by CMake: libcurl (ticker_download.cpp) or WinHTTP on
+// Windows (ticker_download_winhttp.cpp). Both give the same failures for the same faults.
 
 /// Sets up the download library once per process. Call it on the thread that owns the downloads
 /// before the first one starts: the library's own clean-up at exit then runs only after owners

@@ -265,6 +265,10 @@ void FakeDesktop::AppendDescendants(const Window& w, std::vector<WindowId>& out)
 
 bool FakeDesktop::Capture(Rect rect, Image& out) {
     ++capture_count_;
+    if (!CaptureSizeAllowed(rect)) {
+        out.Clear();
+        return false;
+    }
     const int width = rect.right - rect.left + 1;
     const int height = rect.bottom - rect.top + 1;
     out.Reset(width, height, 0);

@@ -14,13 +14,14 @@ void SendOne(INPUT& input) {
 }  // namespace
 
 void Win32Input::MoveMouse(Point screen) {
-    const Point normalised = AbsoluteMoveCoordinates(
-        screen, {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+    // Over the whole virtual desktop, so a game window on a second monitor (even one left of or
+    // above the primary) is reached; without VIRTUALDESK the range covers the primary only.
+    const Point normalised = AbsoluteMoveCoordinates(screen, CurrentVirtualDesktop());
     INPUT input{};
     input.type = INPUT_MOUSE;
     input.mi.dx = normalised.x;
     input.mi.dy = normalised.y;
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
     SendOne(input);
 }
 

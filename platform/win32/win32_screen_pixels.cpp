@@ -62,6 +62,10 @@ bool Win32ScreenPixels::Grab(Section& section, int left, int top, int width, int
 }
 
 bool Win32ScreenPixels::Capture(Rect rect, Image& out) {
+    if (!CaptureSizeAllowed(rect)) {
+        out.Clear();
+        return false;
+    }
     out.Reset(rect.right - rect.left + 1, rect.bottom - rect.top + 1, 0);
     if (out.Empty()) {
         return false;
@@ -93,6 +97,10 @@ bool Win32ScreenPixels::Capture(Rect rect, Image& out) {
 }
 
 bool Win32ScreenPixels::CaptureInPlace(Rect rect, Image& out) {
+    if (!CaptureSizeAllowed(rect)) {
+        out.Clear();
+        return false;
+    }
     const int64_t width = int64_t(rect.right) - rect.left + 1;
     const int64_t height = int64_t(rect.bottom) - rect.top + 1;
     const int vx = GetSystemMetrics(SM_XVIRTUALSCREEN);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -211,6 +212,34 @@ TEST_P(PlatformContract, CapturesBeyondTheScreenAsBlack) {
     EXPECT_FALSE(screen.Pixel({-1, 5}));
     EXPECT_FALSE(screen.Pixel({size.width, 5}));
     EXPECT_GE(screen.Dpi(), 72);
+}
+
+// A rectangle no screen has (a caller's fault, or coordinates from a vanished window) gives a
+// clear refusal, never a gigabyte allocation or an overflowed size.
+TEST_P(PlatformContract, RefusesCapturesBeyondTheSizeLimits) {
+    ScreenPixels& screen = B().Screen();
+    const int32_t side = int32_t(kMaxCaptureSide);
+    const struct {
+        const char* what;
+        Rect rect;
+        bool allowed;
+    } cases[] = {
+        {"the widest allowed", {0, 0, side - 1, 0}, true},
+        {"one pixel wider", {0, 0, side, 0}, false},
+        {"one pixel taller", {0, 0, 0, side}, false},
+        {"sides allowed, area not", {0, 0, side - 1, side - 1}, false},
+        {"inside out", {10, 10, 5, 20}, false},
+        {"the whole coordinate range", {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, false},
+    };
+    for (const auto& c : cases) {
+        Image shot;
+        shot.Reset(3, 3);
+        EXPECT_EQ(screen.Capture(c.rect, shot), c.allowed) << c.what;
+        EXPECT_EQ(shot.Empty(), !c.allowed) << c.what;
+        Image held;
+        EXPECT_EQ(screen.CaptureInPlace(c.rect, held), c.allowed) << c.what << ", in place";
+        EXPECT_EQ(held.Empty(), !c.allowed) << c.what << ", in place";
+    }
 }
 
 TEST_P(PlatformContract, FindsTheTopLevelWindowUnderAPointAndItsChildren) {

@@ -39,9 +39,13 @@ def make_certificates(workdir):
             "-subj", "/CN=Zibbo Test CA",
             "-addext", "basicConstraints=critical,CA:TRUE",
             "-addext", "keyUsage=critical,keyCertSign,cRLSign", cwd=workdir)
-    for name, san in (("good", "IP:127.0.0.1"), ("wrong", "DNS:wrong-host.example.test")):
+    # The good certificate names the server by address and as localhost: wine's certificate
+    # check matches host names only, not addresses.
+    for name, san in (("good", "IP:127.0.0.1,DNS:localhost"),
+                      ("wrong", "DNS:wrong-host.example.test")):
+        cn = san.split(",")[0].split(":", 1)[1]
         openssl("req", *ec, "-keyout", f"{name}.key", "-out", f"{name}.csr",
-                "-subj", f"/CN={san.split(':', 1)[1]}", cwd=workdir)
+                "-subj", f"/CN={cn}", cwd=workdir)
         with open(os.path.join(workdir, f"{name}.ext"), "w") as ext:
             ext.write(f"subjectAltName={san}\nbasicConstraints=CA:FALSE\n"
                       "extendedKeyUsage=serverAuth\n")

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 
 #include "settings/config.h"
 #include "settings/program_paths.h"
+#include "tests/contract/settings_location_cases.h"
 
 namespace zibbo {
 namespace {
@@ -43,98 +43,6 @@ TEST(SettingsPathsTest, ResolvesProgramPaths) {
     }
 }
 
-TEST(SettingsPathsTest, TheFileLivesBesideTheProgramOrInTheUsersConfig) {
-    const std::string beside = "/usr/bin/Fenwright.ini";
-    const std::string user = "/h/.config/Fenwright/Fenwright.ini";
-    const struct {
-        const char* what;
-        std::optional<std::string> dir;
-        bool writable;
-        const char* xdg;
-        const char* home;
-        std::set<std::string> existing;
-        std::string path;
-        bool create;
-        std::string readPath;
-    } cases[] = {
-        {"writable program directory",
-         "/opt/fw",
-         true,
-         "/x",
-         "/h",
-         {},
-         "/opt/fw/Fenwright.ini",
-         false,
-         "/opt/fw/Fenwright.ini"},
-        {"writable, a user file is ignored",
-         "/opt/fw",
-         true,
-         nullptr,
-         "/h",
-         {user},
-         "/opt/fw/Fenwright.ini",
-         false,
-         "/opt/fw/Fenwright.ini"},
-        {"read-only: XDG_CONFIG_HOME",
-         "/usr/bin",
-         false,
-         "/x/cfg/",
-         "/h",
-         {},
-         "/x/cfg/Fenwright/Fenwright.ini",
-         true,
-         "/x/cfg/Fenwright/Fenwright.ini"},
-        {"read-only: ~/.config", "/usr/bin", false, nullptr, "/h", {}, user, true, user},
-        {"relative XDG_CONFIG_HOME ignored", "/usr/bin", false, "cfg", "/h", {}, user, true, user},
-        {"empty XDG_CONFIG_HOME ignored", "/usr/bin", false, "", "/h", {}, user, true, user},
-        {"read-only with a file beside the program",
-         "/usr/bin",
-         false,
-         nullptr,
-         "/h",
-         {beside},
-         user,
-         true,
-         beside},
-        {"the user's file once it exists",
-         "/usr/bin",
-         false,
-         nullptr,
-         "/h",
-         {beside, user},
-         user,
-         true,
-         user},
-        {"no user file can be named",
-         "/usr/bin",
-         false,
-         nullptr,
-         nullptr,
-         {beside},
-         "",
-         false,
-         beside},
-        {"unknown program directory",
-         std::nullopt,
-         true,
-         "/x",
-         "/h",
-         {},
-         "/x/Fenwright/Fenwright.ini",
-         true,
-         "/x/Fenwright/Fenwright.ini"},
-        {"nowhere", std::nullopt, false, nullptr, nullptr, {}, "", false, ""},
-    };
-    for (const auto& c : cases) {
-        const SettingsLocation location =
-            ChooseSettingsLocation(c.dir, c.writable, c.xdg, c.home,
-                                   [&](const std::string& path) { return c.existing.count(path); });
-        EXPECT_EQ(location.path, c.path) << c.what;
-        EXPECT_EQ(location.createDirectory, c.create) << c.what;
-        EXPECT_EQ(location.ReadPath(), c.readPath) << c.what;
-    }
-}
-
 // A program unpacked with its settings file into a directory the user cannot write.
 TEST(SettingsPathsTest, AFileBesideAReadOnlyProgramIsReadUntilTheUsersOwnIsSaved) {
     std::string pattern = fs::temp_directory_path() / "settings_paths_test.XXXXXX";
@@ -146,7 +54,9 @@ TEST(SettingsPathsTest, AFileBesideAReadOnlyProgramIsReadUntilTheUsersOwnIsSaved
     std::ofstream(program / "Fenwright.ini", std::ios::binary) << shipped;
     const auto exists = [](const std::string& path) { return fs::exists(path); };
     const auto locate = [&] {
-        return ChooseSettingsLocation(program.string(), false, nullptr, root.c_str(), exists);
+        ProgramFolders folders = XdgUserFolders(nullptr, nullptr, root.c_str());
+        folders.program = program.string();
+        return ChooseSettingsLocation(folders, exists);
     };
 
     CConfig first(locate());
@@ -177,11 +87,24 @@ TEST(SettingsPathsTest, TheProcessFileIsBesideThisExecutableUnlessOverridden) {
     EXPECT_EQ(CConfig().Path(), GetProgramDirectory() + "/Fenwright.ini");
 }
 
+TEST(SettingsPathsTest, TheLogFolderFollowsXdgStateHome) {
+    const char* saved = std::getenv("XDG_STATE_HOME");
+    const std::string before = saved != nullptr ? saved : "";
+    ::setenv("XDG_STATE_HOME", "/tmp/zibbo-state", 1);
+    EXPECT_EQ(LogDirectory(), "/tmp/zibbo-state/blorp-zibbo");
+    ::unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(LogDirectory(), XdgUserFolders(nullptr, nullptr, std::getenv("HOME")).log);
+    if (saved != nullptr) {
+        ::setenv("XDG_STATE_HOME", before.c_str(), 1);
+    }
+}
+
 TEST(SettingsPathsTest, TheConfigDirectoryIsCreatedOnTheFirstSave) {
     std::string pattern = fs::temp_directory_path() / "settings_paths_test.XXXXXX";
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const SettingsLocation location =
-        ChooseSettingsLocation("/usr/bin", false, nullptr, pattern.c_str());
+    ProgramFolders folders = XdgUserFolders(nullptr, nullptr, pattern.c_str());
+    folders.program = "/usr/bin";
+    const SettingsLocation location = ChooseSettingsLocation(folders);
     CConfig config(location.path, location.createDirectory);
     EXPECT_EQ(config.ReadInt("SPEED", "PlaySpeed:", 4), 4);
     EXPECT_FALSE(fs::exists(fs::path(pattern) / ".config"));

@@ -1,5 +1,5 @@
-// What only the Windows build does: absolute-move normalisation, captures shown in place, the
-// settings file beside the executable, and paths with drive letters.
+// What only the Windows build does: absolute-move normalisation over the virtual desktop, captures
+// shown in place, the settings file beside the executable, and paths with drive letters.
 
 #include <windows.h>
 
@@ -19,23 +19,48 @@
 namespace zibbo {
 namespace {
 
-TEST(AbsoluteMoveTest, NormalisesToThePrimaryScreenAndTruncates) {
+TEST(AbsoluteMoveTest, NormalisesOverTheVirtualDesktopAndTruncates) {
     struct Case {
+        const char* layout;
         Point screen;
-        Size size;
+        win32::VirtualDesktop desktop;
         Point sent;
     };
+    const win32::VirtualDesktop single{{0, 0}, {1920, 1080}};
+    // A second 1920 x 1080 monitor left of the primary.
+    const win32::VirtualDesktop left{{-1920, 0}, {3840, 1080}};
+    // A 2560 x 1440 monitor above and left of a 1920 x 1080 primary, bottoms not aligned.
+    const win32::VirtualDesktop aboveLeft{{-2560, -1440}, {4480, 2520}};
     const Case cases[] = {
-        {{959, 539}, {1920, 1080}, {int32_t(65535.0 / 1919 * 959), int32_t(65535.0 / 1079 * 539)}},
-        {{959, 539}, {1920, 1080}, {32750, 32737}},
-        {{0, 0}, {1920, 1080}, {0, 0}},
-        {{1, 1}, {1600, 1000}, {40, 65}},
-        {{5, 5}, {1, 1}, {0, 0}},  // a one-pixel screen: no division by zero
+        {"single",
+         {959, 539},
+         single,
+         {int32_t(65535.0 / 1919 * 959), int32_t(65535.0 / 1079 * 539)}},
+        {"single", {959, 539}, single, {32750, 32737}},
+        {"single", {0, 0}, single, {0, 0}},
+        {"single, far corner", {1919, 1079}, single, {65535, 65535}},
+        {"single, smaller", {1, 1}, {{0, 0}, {1600, 1000}}, {40, 65}},
+        {"left: primary's origin is mid-desktop", {0, 0}, left, {32776, 0}},
+        {"left: last pixel of the left monitor", {-1, 539}, left, {32758, 32737}},
+        {"left: the desktop's origin", {-1920, 0}, left, {0, 0}},
+        {"left: primary's far corner", {1919, 1079}, left, {65535, 65535}},
+        {"above-left: its origin", {-2560, -1440}, aboveLeft, {0, 0}},
+        {"above-left: a point on the primary", {0, 0}, aboveLeft, {37456, 37463}},
+        {"off the desktop: clamped", {5000, -5}, single, {65535, 0}},
+        {"a one-pixel desktop: no division by zero", {5, 5}, {{0, 0}, {1, 1}}, {0, 0}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(win32::AbsoluteMoveCoordinates(c.screen, c.size), c.sent)
-            << c.screen.x << "," << c.screen.y << " on " << c.size.width << "x" << c.size.height;
+        EXPECT_EQ(win32::AbsoluteMoveCoordinates(c.screen, c.desktop), c.sent)
+            << c.layout << ": " << c.screen.x << "," << c.screen.y;
     }
+}
+
+TEST(AbsoluteMoveTest, TheSessionsDesktopCoversThePrimaryScreen) {
+    const win32::VirtualDesktop desktop = win32::CurrentVirtualDesktop();
+    EXPECT_LE(desktop.origin.x, 0);
+    EXPECT_LE(desktop.origin.y, 0);
+    EXPECT_GE(desktop.origin.x + desktop.size.width, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_GE(desktop.origin.y + desktop.size.height, GetSystemMetrics(SM_CYSCREEN));
 }
 
 // On the screen a capture shows the backend's own section, a fresh one while the last frame is
