@@ -2,7 +2,11 @@
 
 // The identifiers of the main window: its controls, its menu and tray commands and its timers.
 // They keep the numbers of the original resource file, so a command table reads straight against
-// the code.
+// the code. The timers and text slots are the play controller's (app/controller/): named here
+// once more, not numbered again.
+
+#include "app/controller/play_timers.h"
+#include "app/controller/play_window.h"
 
 namespace zibbo::ids {
 
@@ -53,16 +57,18 @@ inline constexpr int kTrayOptions = 32791;
 /// The standard application-exit command.
 inline constexpr int kAppExit = 57665;
 
-// Timers of the main window.
-inline constexpr int kTrayTimer = 103;       // 100 ms, one-shot: hide into the tray
-inline constexpr int kStatusTimer = 104;     // 500 ms: watch the game
-inline constexpr int kPlayTimer = 105;       // autoplay tick
-inline constexpr int kPlayLimitTimer = 106;  // end of the chosen play time
-inline constexpr int kClockTimer = 107;      // elapsed autoplay time, every second
-inline constexpr int kShowClockTimer = 108;  // 60 s after start, one-shot
+// Timers of the main window: 103 is the window's own, 104 to 108 the play controller's.
+using zibbo::kClockTimer;
+using zibbo::kPlayLimitTimer;
+using zibbo::kPlayTimer;
+using zibbo::kShowClockTimer;
+using zibbo::kStatusTimer;
+using zibbo::kTrayTimer;
+inline constexpr int kTrayTimerMs = 100;  // one-shot: hide into the tray
 
-inline constexpr int kStatusTimerMs = 500;
-inline constexpr int kShowClockTimerMs = 60000;
-inline constexpr int kTrayTimerMs = 100;
+// Text slots of the skinned base.
+using zibbo::kCounterSlot;
+using zibbo::kElapsedSlot;
+using zibbo::kStateSlot;
 
 }  // namespace zibbo::ids

@@ -1,31 +1,13 @@
 #include "app/rooms.h"
 
-#include <array>
-
-#include "app/ids.h"
-
 namespace zibbo {
 
-namespace {
-
-constexpr std::array<Room, 6> kRooms{{
-    {ids::kRoomTopics, "Topics", "topics"},
-    {ids::kRoomTeens, "Teens", "teens"},
-    {ids::kRoom20s, "20s", "20s"},
-    {ids::kRoom30s, "30s", "30s"},
-    {ids::kRoom40s, "40s", "40s"},
-    // The portal's tab value has no plus sign.
-    {ids::kRoom50Plus, "50+", "50"},
-}};
-
-}  // namespace
-
 std::span<const Room> Rooms() {
-    return kRooms;
+    return kRoomTable;
 }
 
 const Room* RoomForCommand(int command) {
-    for (const Room& room : kRooms) {
+    for (const Room& room : kRoomTable) {
         if (room.command == command) {
             return &room;
         }

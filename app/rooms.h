@@ -2,9 +2,13 @@
 
 // The "Rooms" menu: one table of the game portal's room pages.
 
+#include <array>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "app/ids.h"
 
 namespace zibbo {
 
@@ -13,6 +17,19 @@ struct Room {
     std::string_view label;  // menu text
     std::string_view tab;    // the page's "tab" value
 };
+
+inline constexpr std::size_t kRoomCount = 6;
+
+/// The six rooms in menu order; the menu tables take their items from here.
+inline constexpr std::array<Room, kRoomCount> kRoomTable{{
+    {ids::kRoomTopics, "Topics", "topics"},
+    {ids::kRoomTeens, "Teens", "teens"},
+    {ids::kRoom20s, "20s", "20s"},
+    {ids::kRoom30s, "30s", "30s"},
+    {ids::kRoom40s, "40s", "40s"},
+    // The portal's tab value has no plus sign.
+    {ids::kRoom50Plus, "50+", "50"},
+}};
 
 /// The six rooms in menu order.
 std::span<const Room> Rooms();

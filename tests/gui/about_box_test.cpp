@@ -7,8 +7,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "app/about_dlg.h"
 #include "qt_app_environment.h"
+#include "shell/qt/app/about_dlg.h"
 #include "support/program_info.h"
 #include "support/url_opener.h"
 

@@ -8,7 +8,6 @@
 #include <functional>
 #include <string>
 
-#include "app/base_template_dlg.h"
 #include "app/ids.h"
 #include "platform/fake/fake_desktop.h"
 #include "qt_app_environment.h"
@@ -16,6 +15,7 @@
 #include "screen/move_executor.h"
 #include "screen/play_flags.h"
 #include "settings/program_settings.h"
+#include "shell/qt/app/base_template_dlg.h"
 #include "vision/image_file.h"
 
 namespace zibbo {

@@ -10,16 +10,16 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/base_template_dlg.h"
 #include "app/ids.h"
 #include "qt_app_environment.h"
+#include "settings/dialog_template.h"
 #include "settings/file_bytes.h"
-#include "settings/options/dialog_template.h"
-#include "settings/options/program_options.h"
 #include "settings/program_paths.h"
 #include "settings/program_settings.h"
+#include "shell/qt/app/base_template_dlg.h"
+#include "shell/qt/options/program_options.h"
+#include "shell/qt/ui/qt_image.h"
 #include "support/sound_player.h"
-#include "ui/qt_image.h"
 
 namespace zibbo {
 namespace {

@@ -10,15 +10,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/base_template_dlg.h"
 #include "app/controller/play_controller.h"
 #include "app/ids.h"
-#include "app/ticker_sections.h"
 #include "qt_app_environment.h"
 #include "screen/play_flags.h"
 #include "settings/file_bytes.h"
 #include "settings/program_paths.h"
 #include "settings/program_settings.h"
+#include "shell/qt/app/base_template_dlg.h"
+#include "support/program_info.h"
 #include "support/sound_player.h"
 #include "support/url_opener.h"
 
@@ -36,7 +36,6 @@ class MainWindowTest : public ::testing::Test {
         ini_ = dir_.filePath(QStringLiteral("Fenwright.ini")).toStdString();
         OverrideSettingsFilePath(ini_);
         Settings() = ProgramSettings{};
-        TickerSections.clear();
         AutoPlayOn = false;
         InstallUrlOpener(&urls_);
         services_.sound = &sound_;
@@ -304,10 +303,14 @@ TEST_F(MainWindowTest, CommandsOpenTheirPages) {
         EXPECT_TRUE(dlg->OnCommand(id)) << id;
     }
     ASSERT_EQ(urls_.opened.size(), 6u);
-    EXPECT_EQ(urls_.opened[0], "https://www.pogo.com/games/blorp?tab=topics");
-    EXPECT_EQ(urls_.opened[1], "https://www.pogo.com/games/blorp?tab=50");
+    // The build's portal host (ZIBBO_PORTAL_HOST), whatever it is set to.
+    const std::string portal = "https://" + std::string(PortalHost());
+    EXPECT_EQ(urls_.opened[0], portal + "/games/blorp?tab=topics");
+    EXPECT_EQ(urls_.opened[1], portal + "/games/blorp?tab=50");
     EXPECT_EQ(urls_.opened[2].rfind("https://", 0), 0u);
     EXPECT_EQ(urls_.opened[3].rfind("https://", 0), 0u);
+    // Local pages as the toolkit's file URLs.
+    EXPECT_EQ(urls_.opened[4].rfind("file:///", 0), 0u);
     EXPECT_NE(urls_.opened[4].find("help/index.html"), std::string::npos);
     EXPECT_NE(urls_.opened[5].find("practice/index.html"), std::string::npos);
     dlg->OnCommand(ids::kAbout);
@@ -341,11 +344,11 @@ TEST_F(MainWindowTest, StartUpSoundOnlyWithAFile) {
 TEST_F(MainWindowTest, CtrlHeldAtStartKeepsTheNewsBandOff) {
     controlHeld_ = true;
     auto dlg = Make();
-    EXPECT_EQ(TickerSections, (std::vector<std::string>{"ALL", "QUICK BLORP", "PUZZLE", "POGO"}));
+    EXPECT_EQ(dlg->Core().TickerSections(),
+              (std::vector<std::string>{"ALL", "QUICK BLORP", "PUZZLE", "POGO"}));
     EXPECT_FALSE(dlg->IsTickerConfigured());
     EXPECT_FALSE(dlg->IsTickerStarted());
     EXPECT_TRUE(tickerCalls_.empty());
-    TickerSections.clear();
     controlHeld_ = false;
     auto other = Make();
     EXPECT_TRUE(other->IsTickerConfigured());

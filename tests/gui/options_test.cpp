@@ -19,15 +19,15 @@
 #include <vector>
 
 #include "qt_app_environment.h"
+#include "settings/dialog_template.h"
 #include "settings/file_bytes.h"
-#include "settings/options/dialog_template.h"
-#include "settings/options/fallback_icons.h"
-#include "settings/options/options_command.h"
-#include "settings/options/options_rules.h"
-#include "settings/options/program_options.h"
-#include "settings/options/startup_sound.h"
+#include "settings/options_rules.h"
 #include "settings/program_paths.h"
 #include "settings/settings_file.h"
+#include "settings/startup_sound.h"
+#include "shell/qt/options/fallback_icons.h"
+#include "shell/qt/options/options_command.h"
+#include "shell/qt/options/program_options.h"
 
 namespace zibbo {
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "qt_app_environment.h"
+#include "shell/qt/ticker/status_bar_ticker.h"
+#include "shell/qt/ticker/ticker_band.h"
 #include "tests/net/news_server.h"
 #include "ticker/ticker_errors.h"
 #include "ticker/ticker_text.h"
-#include "ticker/ui/status_bar_ticker.h"
-#include "ticker/ui/ticker_band.h"
 
 // Readable QStrings in failure messages.
 void PrintTo(const QString& text, std::ostream* out) {

@@ -5,8 +5,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
-#include "app/base_template_dlg.h"
 #include "settings/program_paths.h"
+#include "shell/qt/app/base_template_dlg.h"
 #include "support/sound_player.h"
 
 // Last: Xlib's macros break the Qt headers above.

@@ -8,12 +8,12 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
-#include "app/about_dlg.h"
-#include "app/base_template_dlg.h"
 #include "app/ids.h"
 #include "settings/program_paths.h"
+#include "shell/qt/app/about_dlg.h"
+#include "shell/qt/app/base_template_dlg.h"
+#include "shell/qt/ui/qt_image.h"
 #include "support/sound_player.h"
-#include "ui/qt_image.h"
 
 // Last: Xlib's macros break the Qt headers above.
 #include "qt_on_x11.h"

@@ -1,5 +1,6 @@
 // The main window on a real X display with openbox: always on top as the window manager's
-// "above" state, and the tray icon in a real XEmbed tray (trayer) with its menu and clicks.
+// "above" state, Escape and the close box as a user presses them after activating the window as
+// a user does, and the tray icon in a real XEmbed tray (trayer) with its menu and clicks.
 
 #include <QMenu>
 #include <QProcess>
@@ -7,7 +8,6 @@
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 
-#include "app/base_template_dlg.h"
 #include "app/ids.h"
 #include "platform/platform.h"
 #include "platform/x11/x11_backend.h"
@@ -15,10 +15,14 @@
 #include "settings/file_bytes.h"
 #include "settings/program_paths.h"
 #include "settings/program_settings.h"
+#include "shell/qt/app/base_template_dlg.h"
 #include "support/sound_player.h"
 
 // Last: Xlib's macros break the Qt headers above.
 #include "qt_on_x11.h"
+
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace zibbo {
 namespace {
@@ -90,6 +94,120 @@ TEST_F(MainWindowX11, NotOnTopWhenTheSettingIsOff) {
     ASSERT_TRUE(Until([&] { return Mapped(w); }));
     Until([] { return false; }, 200);
     EXPECT_FALSE(x_.HasState(w, "_NET_WM_STATE_ABOVE"));
+}
+
+// Escape and the close box, as real X events from the XTest extension after the window was
+// activated the ways a user activates it. Each case starts a fresh window and expects the run to
+// end (the dialog finishes, which ends Run()'s loop and with it the program).
+class EndOfRunTest : public MainWindowX11 {
+  protected:
+    struct Frame {
+        int left, top, right, titleTop, titleBottom;  // root coordinates of the framed window
+    };
+
+    Frame FrameOf(Window w) {
+        Window child = 0;
+        int x = 0, y = 0;
+        XWindowAttributes a{};
+        XGetWindowAttributes(x_.display(), w, &a);
+        XTranslateCoordinates(x_.display(), w, DefaultRootWindow(x_.display()), 0, 0, &x, &y,
+                              &child);
+        const auto extents = x_.Longs(w, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+        EXPECT_EQ(extents.size(), 4u);
+        const int l = extents.size() == 4 ? int(extents[0]) : 0;
+        const int r = extents.size() == 4 ? int(extents[1]) : 0;
+        const int t = extents.size() == 4 ? int(extents[2]) : 0;
+        return {x - l, y - t, x + a.width + r, y - t, y};
+    }
+
+    void Click(int x, int y) {
+        Display* d = x_.display();
+        XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+        XSync(d, False);
+        Until([] { return false; }, 100);
+        XTestFakeButtonEvent(d, 1, True, CurrentTime);
+        XTestFakeButtonEvent(d, 1, False, CurrentTime);
+        XSync(d, False);
+    }
+
+    void PressEscape() {
+        Display* d = x_.display();
+        const KeyCode escape = XKeysymToKeycode(d, XK_Escape);
+        XTestFakeKeyEvent(d, escape, True, CurrentTime);
+        XTestFakeKeyEvent(d, escape, False, CurrentTime);
+        XSync(d, False);
+    }
+
+    /// As a taskbar or pager does: _NET_ACTIVE_WINDOW to the root window.
+    void ActivateAsTaskbar(Window w) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = XInternAtom(x_.display(), "_NET_ACTIVE_WINDOW", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 2;  // source: a pager
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(x_.display(), DefaultRootWindow(x_.display()), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XSync(x_.display(), False);
+    }
+
+    bool IsActive(Window w) {
+        const auto active =
+            x_.Longs(DefaultRootWindow(x_.display()), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+        return active.size() == 1 && Window(active[0]) == w;
+    }
+};
+
+TEST_F(EndOfRunTest, EscapeEndsTheRunAfterTheWindowIsActivatedLikeAUserDoes) {
+    enum class How { kTitleBar, kTaskbar, kClickInside };
+    for (How how : {How::kTitleBar, How::kTaskbar, How::kClickInside}) {
+        SCOPED_TRACE(int(how));
+        CBaseTemplateDlg dlg(nullptr, services_);
+        QSignalSpy finished(&dlg, &QDialog::finished);
+        dlg.OnInitDialog();
+        dlg.Window().show();
+        const Window w = FrameId(dlg);
+        ASSERT_TRUE(Until([&] {
+            return Mapped(w) && x_.Longs(w, "_NET_FRAME_EXTENTS", XA_CARDINAL).size() == 4;
+        }));
+        Until([] { return false; }, 200);
+        const Frame f = FrameOf(w);
+        switch (how) {
+            case How::kTitleBar:
+                // The title's middle, left of the buttons.
+                Click(f.left + (f.right - f.left) / 3, (f.titleTop + f.titleBottom) / 2);
+                break;
+            case How::kTaskbar:
+                ActivateAsTaskbar(w);
+                break;
+            case How::kClickInside:
+                // The skin between the board view and the buttons.
+                Click(f.left + 120, f.titleBottom + dlg.Window().MenuBarHeight() + 215);
+                break;
+        }
+        ASSERT_TRUE(Until([&] { return IsActive(w); }));
+        Until([] { return false; }, 200);
+        PressEscape();
+        EXPECT_TRUE(Until([&] { return finished.count() == 1; }));
+        EXPECT_FALSE(dlg.IsTimerActive(ids::kStatusTimer));
+    }
+}
+
+TEST_F(EndOfRunTest, ARealClickOnTheCloseBoxEndsTheRun) {
+    CBaseTemplateDlg dlg(nullptr, services_);
+    QSignalSpy finished(&dlg, &QDialog::finished);
+    dlg.OnInitDialog();
+    dlg.Window().show();
+    const Window w = FrameId(dlg);
+    ASSERT_TRUE(Until(
+        [&] { return Mapped(w) && x_.Longs(w, "_NET_FRAME_EXTENTS", XA_CARDINAL).size() == 4; }));
+    Until([] { return false; }, 300);
+    const Frame f = FrameOf(w);
+    // openbox's close button is the rightmost of the title bar, a few pixels from the edge.
+    Click(f.right - 12, (f.titleTop + f.titleBottom) / 2);
+    EXPECT_TRUE(Until([&] { return finished.count() == 1; }));
+    EXPECT_FALSE(Mapped(w));
 }
 
 class TrayTest : public MainWindowX11 {

@@ -13,13 +13,13 @@
 #include <QTest>
 #include <memory>
 
-#include "app/base_template_dlg.h"
 #include "settings/file_bytes.h"
 #include "settings/program_paths.h"
+#include "shell/qt/app/base_template_dlg.h"
+#include "shell/qt/ticker/status_bar_ticker.h"
+#include "shell/qt/ticker/ticker_band.h"
 #include "support/sound_player.h"
 #include "tests/net/news_server.h"
-#include "ticker/ui/status_bar_ticker.h"
-#include "ticker/ui/ticker_band.h"
 
 namespace zibbo {
 namespace {

@@ -13,11 +13,11 @@
 #include <QTest>
 #include <memory>
 
+#include "shell/qt/ui/qt_image.h"
+#include "shell/qt/ui/skin_dialog.h"
+#include "shell/qt/ui/zibbo_display.h"
 #include "ui/picture/art.h"
 #include "ui/picture/board_picture.h"
-#include "ui/qt_image.h"
-#include "ui/skin_dialog.h"
-#include "ui/zibbo_display.h"
 
 namespace zibbo {
 namespace {

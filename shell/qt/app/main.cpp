@@ -1,0 +1,54 @@
+// blorp-zibbo: the assistant's window. Command-line arguments are ignored.
+
+#include <QApplication>
+
+#include "platform/platform.h"
+#include "platform/x11/x11_backend.h"
+#include "screen/move_executor.h"
+#include "shell/qt/app/base_template_dlg.h"
+#include "support/log.h"
+#include "support/sound_player.h"
+
+int main(int argc, char** argv) {
+    // The window scales itself by its own DPI rule and draws every bitmap 1:1: Qt must not scale
+    // it again.
+    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                             "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_DEVICE_PIXEL_RATIO"}) {
+        qunsetenv(name);
+    }
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // Only the program name reaches Qt: no argument changes what the assistant does.
+    int qtArgc = argc > 0 ? 1 : 0;
+    QApplication app(qtArgc, argv);
+    // The window may hide in the tray with no window shown; only its own end ends the run.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // Set before the display opens: the line must reach the log file even when the display goes
+    // away during the start-up.
+    zibbo::SetDisplayLostLog([](const std::string& line) { zibbo::LogLine(line); });
+    zibbo::X11OpenResult desktop = zibbo::OpenX11Backend();
+    if (desktop.backend) {
+        zibbo::InstallBackend(desktop.backend.get());
+        if (!desktop.notice.empty()) {
+            zibbo::LogLine(desktop.notice);
+        }
+    } else {
+        // The window still runs; it finds no game and says so in its status line.
+        zibbo::LogLine("cannot use the desktop: " + desktop.error);
+    }
+    zibbo::SetMessagePump([] { zibbo::CBaseTemplateDlg::PumpEvents(); });
+
+    int result = 0;
+    {
+        zibbo::QtSoundPlayer sound;
+        zibbo::MainWindowServices services;
+        services.sound = &sound;
+        services.noGameHint = desktop.no_game_hint;
+        zibbo::CBaseTemplateDlg dialog(nullptr, services);
+        result = dialog.Run();
+    }
+    zibbo::SetMessagePump(nullptr);
+    zibbo::InstallBackend(nullptr);
+    (void)result;
+    return 0;
+}
