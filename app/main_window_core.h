@@ -91,12 +91,9 @@ class MainWindowCore {
     int ScaledForDpi() const { return dpi_; }
     /// The news sections the band shows, filled at initialisation also when the band stays off.
     const std::vector<std::string>& TickerSections() const { return tickerSections_; }
-    /// The last board state string the board view was given.
-    const std::string& LastBoard() const { return lastBoard_; }
 
     PlayController& Controller();
     GameScreen& Screen() { return screen_; }
-    Engine& MoveEngine() { return engine_; }
 
   private:
     struct Play;
