@@ -40,7 +40,7 @@ removed=0
 cleanup() {
     if ((!removed)) && dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null |
         grep -q '^[ih]'; then
-        DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq "$package" >/dev/null 2>&1 || true
+        DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq -o DPkg::Lock::Timeout=300 "$package" >/dev/null 2>&1 || true
     fi
     rm -rf "$work"
 }
@@ -62,7 +62,7 @@ snapshot() {
 snapshot >"$work/before"
 
 echo "== apt-get install $deb"
-if ! DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >"$work/apt-install.log" 2>&1; then
+if ! DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=300 "$deb" >"$work/apt-install.log" 2>&1; then
     cat "$work/apt-install.log" >&2
     echo "FAIL: apt-get install failed" >&2
     exit 1
@@ -92,7 +92,7 @@ if ! "$source_dir/tools/with-xvfb.sh" -- "$here/installed-session.sh" "$home" "$
 fi
 
 echo "== apt-get remove $package"
-if ! DEBIAN_FRONTEND=noninteractive apt-get remove -y -q "$package" >"$work/apt-remove.log" 2>&1; then
+if ! DEBIAN_FRONTEND=noninteractive apt-get remove -y -q -o DPkg::Lock::Timeout=300 "$package" >"$work/apt-remove.log" 2>&1; then
     cat "$work/apt-remove.log" >&2
     fail "apt-get remove failed"
 fi
