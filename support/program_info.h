@@ -6,11 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "zibbo_version.h"
+
 namespace zibbo {
 
 inline constexpr std::string_view kProductName = "Blorp Zibbo";
-inline constexpr std::string_view kMainWindowTitle = "Blorp Zibbo 2.4 - Pogo Version";
-inline constexpr std::string_view kProgramVersion = "2.4 (1.0.0.1)";
+/// "Blorp Zibbo 2.4 - Pogo Version", with the numbers of CMake's project(VERSION).
+inline constexpr std::string_view kMainWindowTitle = ZIBBO_WINDOW_TITLE;
+/// "2.4 (2.4.0.0)": the version and the four numbers of the Windows version block.
+inline constexpr std::string_view kProgramVersion =
+    ZIBBO_VERSION_SHORT " (" ZIBBO_VERSION_QUAD_TEXT ")";
 
 /// The game portal's host, for the room pages.
 std::string_view PortalHost();
