@@ -37,16 +37,13 @@ std::optional<std::string> ProgramDirectory() {
 
 /// Whether a file can be made in `dir`. The folder's attributes and access lists do not say it
 /// reliably (a read-only attribute on a folder means nothing, Program Files refuses ordinary
-/// users), so a file that deletes itself when closed is tried.
+/// users), so a file with a fresh unique name is made there and deleted again.
 bool FolderWritable(const std::string& dir) {
-    const std::wstring probe =
-        Utf8ToWide(dir) + L"\\.zibbo-write-test-" + std::to_wstring(GetCurrentProcessId());
-    const HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    wchar_t probe[MAX_PATH + 16] = L"";
+    if (GetTempFileNameW(Utf8ToWide(dir).c_str(), L"bz", 0, probe) == 0) {
         return false;
     }
-    CloseHandle(file);
+    DeleteFileW(probe);
     return true;
 }
 

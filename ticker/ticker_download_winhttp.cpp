@@ -183,8 +183,10 @@ std::wstring Resolve(const Target& from, const std::wstring& location) {
     if (location.find(L"://") != std::wstring::npos) {
         return location;
     }
-    const std::wstring origin =
-        L"https://" + from.host + L":" + std::to_wstring(unsigned(from.port));
+    // An IPv6 address goes (back) into brackets.
+    const bool bare = from.host.find(L':') != std::wstring::npos && !from.host.starts_with(L'[');
+    const std::wstring host = bare ? L"[" + from.host + L"]" : from.host;
+    const std::wstring origin = L"https://" + host + L":" + std::to_wstring(unsigned(from.port));
     if (location.starts_with(L"//")) {
         return L"https:" + location;
     }
