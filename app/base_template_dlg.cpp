@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -21,11 +22,12 @@
 #include "settings/program_paths.h"
 #include "settings/program_settings.h"
 #include "settings/settings_file.h"
+#include "shell/qt/support/bug_report_command.h"
+#include "shell/qt/support/desktop_url_opener.h"
+#include "shell/qt/support/qt_sound_player.h"
 #include "support/log.h"
 #include "support/program_info.h"
-#include "support/sound_player.h"
 #include "support/support_calls.h"
-#include "support/url_opener.h"
 #include "ticker/ui/status_bar_ticker.h"
 
 namespace zibbo {
@@ -51,6 +53,13 @@ CBaseTemplateDlg::CBaseTemplateDlg(QWidget* parent, MainWindowServices services)
         ownSound_ = std::make_unique<QtSoundPlayer>();
         services_.sound = ownSound_.get();
     }
+    if (services_.urls == nullptr) {
+        ownUrls_ = std::make_unique<DesktopUrlOpener>();
+        services_.urls = ownUrls_.get();
+    }
+    support_ = std::make_unique<SupportCalls>(*services_.urls, services_.programDirectory.empty()
+                                                                   ? GetProgramDirectory()
+                                                                   : services_.programDirectory);
     setObjectName(QStringLiteral("CBaseTemplateDlg"));
     // The template: the skin's size in pixels, below the menu bar of the outer window.
     setFixedSize(kTemplateClientSize.width, kTemplateClientSize.height);
@@ -249,7 +258,7 @@ void CBaseTemplateDlg::ResizeOuterWindow(Size outer) {
 
 bool CBaseTemplateDlg::OnCommand(int id) {
     if (const Room* room = RoomForCommand(id)) {
-        OpenUrl(RoomUrl(PortalHost(), *room));
+        services_.urls->Open(RoomUrl(PortalHost(), *room));
         return true;
     }
     switch (id) {
@@ -258,36 +267,33 @@ bool CBaseTemplateDlg::OnCommand(int id) {
             RunProgramOptions();
             return true;
         case ids::kRequestFeature:
-            RequestAFeature();
+            support_->RequestAFeature();
             return true;
         case ids::kAbout:
             if (services_.runAbout) {
                 services_.runAbout();
             } else {
-                CAboutDlg about(frame_.get());
+                CAboutDlg about(frame_.get(), services_.urls);
                 about.exec();
             }
             return true;
         case ids::kWebsite:
-            Forum();
+            support_->Forum();
             return true;
         case ids::kInstructions:
-            HelpFile();
+            ShowPageProblem(support_->HelpFile());
             return true;
-        case ids::kPracticeTable: {
-            const std::string page = PracticeTablePath();
-            if (!page.empty()) {
-                OpenUrl("file://" + page);
-            }
+        case ids::kPracticeTable:
+            ShowPageProblem(support_->PracticeTable());
             return true;
-        }
         case ids::kBugReport: {
             const GameFacts facts{display_->Board(), Point{screen_.anchorX, screen_.anchorY},
                                   Ticker().LastError()};
             if (services_.bugReport) {
                 services_.bugReport("hlpmenu", screen_.gameWindow, facts);
             } else {
-                BugReport("hlpmenu", screen_.gameWindow, facts, frame_.get());
+                BugReport(*support_, *services_.urls, "hlpmenu", screen_.gameWindow, facts,
+                          frame_.get());
             }
             return true;
         }
@@ -430,6 +436,13 @@ void CBaseTemplateDlg::OnClose() {
 bool CBaseTemplateDlg::IsAutoPlayButtonUnderCursor() const {
     return QApplication::widgetAt(QCursor::pos()) ==
            const_cast<CBaseTemplateDlg*>(this)->Button(ids::kAutoPlayButton);
+}
+
+void CBaseTemplateDlg::ShowPageProblem(const PageOpened& page) {
+    // A page that silently fails to open looks like a dead menu item: say what went wrong.
+    if (!page.opened && !page.problem.empty()) {
+        QMessageBox::warning(frame_.get(), Text(kProductName), Text(page.problem));
+    }
 }
 
 bool CBaseTemplateDlg::IsBugReportWindowOpen() const {

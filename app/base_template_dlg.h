@@ -28,11 +28,17 @@ namespace zibbo {
 class PlayController;
 struct PlayHook;
 class SoundPlayer;
+class UrlOpener;
 
 /// What the window takes from its surroundings; each empty member means the real one.
 struct MainWindowServices {
     /// Plays the start-up sound; null: a Qt Multimedia player of the window's own.
     SoundPlayer* sound = nullptr;
+    /// Opens web pages and the shipped local pages; null: the desktop's browser.
+    UrlOpener* urls = nullptr;
+    /// Where the shipped files (instructions, practice table, zibbo-read) are looked up from;
+    /// empty: the executable's directory.
+    std::string programDirectory;
     /// The screen's logical DPI, horizontal and vertical; null: as Qt reports the X screen's.
     std::function<std::pair<int, int>()> screenDpi;
     /// Whether Ctrl is held; null: the platform layer's keyboard state.
@@ -47,7 +53,7 @@ struct MainWindowServices {
     std::function<void()> startTicker;
     /// The options command; true after OK. Null: RunOptionsCommand.
     std::function<bool()> runOptions;
-    /// The support module's bug report; null: BugReport.
+    /// The support module's bug report; null: the Qt shell's BugReport.
     std::function<void(const char*, WindowId, const GameFacts&)> bugReport;
     /// The desktop's hint for when no game window is found (how to start the browser so that it
     /// can be seen); empty: none.
@@ -126,6 +132,7 @@ class CBaseTemplateDlg : public CSkinDialog {
     void RestoreFromTray();
     void ShowTrayPopup();
     void HideIntoTray();
+    void ShowPageProblem(const PageOpened& page);
 
     // Hooks the other parts of the program fill; each lives in its own source file.
     void InitPlayController();                   // play_controller_hooks.cpp
@@ -137,6 +144,8 @@ class CBaseTemplateDlg : public CSkinDialog {
 
     MainWindowServices services_;
     std::unique_ptr<SoundPlayer> ownSound_;
+    std::unique_ptr<UrlOpener> ownUrls_;
+    std::unique_ptr<SupportCalls> support_;
     std::unique_ptr<MainFrame> frame_;
     Engine engine_;
     GameScreen screen_;
