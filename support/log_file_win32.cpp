@@ -76,7 +76,8 @@ bool LogFile::Append(std::string_view text, std::size_t capBytes) {
             if (!dir.empty() && !MakeDirectories(dir)) {
                 return false;
             }
-            HANDLE h = CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, kShareAll,
+            // Append-only data access keeps every write at the end; LockFileEx wants read access.
+            HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | FILE_APPEND_DATA, kShareAll,
                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (h == INVALID_HANDLE_VALUE) {
                 return false;
