@@ -13,7 +13,9 @@ failed() {
     fail=1
 }
 
-# Out of reach: an empty folder over each tree.
+# Out of reach: an empty folder over each tree. A user starts the program from elsewhere, and a
+# working directory inside a covered tree would be gone.
+cd "$work" || exit 1
 mount -t tmpfs -o size=1m,mode=0755 none "$source"
 case "$build/" in
     "$source"/*) ;;

@@ -40,7 +40,7 @@ std::string Slurp(const fs::path& path) {
     return s.str();
 }
 
-std::vector<std::string> Lines(const fs::path& path) {
+[[maybe_unused]] std::vector<std::string> Lines(const fs::path& path) {
     std::ifstream in(path);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) {
