@@ -61,7 +61,10 @@ class TempDir : public ::testing::Test {
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
     }
-    std::string Path(const std::string& name) const { return Utf8FromPath(dir_ / name); }
+    // The path as the program spells it (Windows turns the separators into backslashes).
+    std::string Path(const std::string& name) const {
+        return Utf8FromPath((dir_ / name).lexically_normal());
+    }
     fs::path dir_;
 };
 
