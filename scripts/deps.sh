@@ -7,8 +7,10 @@ build=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
        libx11-dev libxtst-dev libxext-dev libpng-dev zlib1g-dev clang-format
        qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libcurl4-openssl-dev
        fonts-liberation)
-desktop=(xvfb xfonts-base openbox x11-utils xdotool chromium fonts-dejavu-core fonts-liberation
-         trayer)
+# x11-xserver-utils: xrandr, which resizes the test display; util-linux: unshare, which hides the
+# source and build trees from the installed program in the install test.
+desktop=(xvfb xfonts-base openbox x11-utils x11-xserver-utils xdotool chromium fonts-dejavu-core
+         fonts-liberation trayer util-linux)
 # The Windows build: cross-compiled with mingw-w64 (the -posix g++ has std::thread), GoogleTest
 # built from Debian's source package, tests run under 64-bit wine.
 windows=(g++-mingw-w64-x86-64-posix googletest wine wine64)

@@ -1,6 +1,8 @@
 #include "settings/file_bytes.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 
 namespace zibbo {
@@ -62,19 +65,71 @@ std::string FileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Creates a new, empty file beside `path` with a name nobody else uses.
+// The temporary files of saves start with this; the pid of the saving process follows.
+std::string TemporaryPrefix(const std::string& path) {
+    return "." + FileNameOf(path) + ".tmp-";
+}
+
+// Creates a new, empty file beside `path` with a name nobody else uses, readable and writable by
+// this user only: the file's own mode is given once all bytes are in, so no one else can read
+// the settings through it meanwhile.
 int CreateTemporaryBeside(const std::string& path, std::string& tempPath) {
     std::random_device seed;
     std::mt19937_64 random(seed());
-    const std::string prefix = DirectoryOf(path) + "/." + FileNameOf(path) + ".tmp-";
+    const std::string prefix =
+        DirectoryOf(path) + "/" + TemporaryPrefix(path) + std::to_string(::getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = prefix + std::to_string(random() % 1000000000000ULL);
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
         }
     }
     return -1;
+}
+
+// The mode a new file gets: 0666 less the umask (read without changing it, from /proc).
+mode_t NewFileMode() {
+    mode_t mask = 022;
+    const FileBytes status = ReadFileBytes("/proc/self/status", 1 << 16);
+    const std::size_t at = status.bytes.find("Umask:");
+    if (at != std::string::npos) {
+        mask = static_cast<mode_t>(std::strtoul(status.bytes.c_str() + at + 6, nullptr, 8));
+    }
+    return 0666 & ~mask;
+}
+
+// Removes the temporary files of saves that died (killed, power lost) beside `path`: those of
+// processes that no longer run, and any older than an hour (a pid may be used again).
+void RemoveStaleTemporaries(const std::string& path) {
+    const std::string dir = DirectoryOf(path);
+    const std::string prefix = TemporaryPrefix(path);
+    DIR* listing = ::opendir(dir.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        const std::string full = dir + "/" + name;
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            continue;
+        }
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+        // The names of older versions carry no pid: only their age tells.
+        const bool hasPid = end != nullptr && *end == '-' && pid > 0;
+        const bool dead = hasPid && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        const bool old = now - st.st_mtime > (hasPid ? 3600 : 60);
+        if (dead || old) {
+            ::unlink(full.c_str());
+        }
+    }
+    ::closedir(listing);
 }
 
 void SyncDirectory(const std::string& dir) {
@@ -154,15 +209,16 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
         }
     }
 
+    RemoveStaleTemporaries(target);
     std::string tempPath;
     Fd fd(CreateTemporaryBeside(target, tempPath));
     if (!fd.Valid()) {
         return false;
     }
     bool ok = WriteAll(fd.Get(), bytes);
-    if (ok && exists) {
-        ok = ::fchmod(fd.Get(), st.st_mode & 07777) == 0;
-        if (ok && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
+    if (ok) {
+        ok = ::fchmod(fd.Get(), exists ? (st.st_mode & 07777) : NewFileMode()) == 0;
+        if (ok && exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
             // Only root may give the file back to its owner; anyone else keeps it as theirs.
             (void)::fchown(fd.Get(), st.st_uid, st.st_gid);
         }

@@ -28,7 +28,9 @@ FileBytes ReadFileBytes(const std::string& path, std::size_t maxBytes = SIZE_MAX
 /// Replaces the file at `path` with `bytes` so that it holds either the old or the new bytes
 /// whatever happens meanwhile (crash, full disk): the bytes go to a temporary file in the same
 /// directory, which is flushed to disk and renamed over the old file. The old file's permission
-/// bits (and owner, where allowed) carry over; a new file gets 0666 less the umask. A symbolic
+/// bits (and owner, where allowed) carry over; a new file gets 0666 less the umask. The temporary
+/// file is readable by this user only until the bytes are in; temporary files that dead saves
+/// (killed, power lost) left behind are removed by the next save. A symbolic
 /// link is followed, so its target is replaced. Fails, leaving the old file as it was, when the
 /// directory does not exist or is not writable, when the path is not a regular file, or when the
 /// file is read-only (no write permission for this process, or no write bit at all, which even

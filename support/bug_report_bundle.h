@@ -32,9 +32,16 @@ struct BugReportContents {
 /// The text of report.txt.
 std::string BugReportText(const BugReportContents& contents);
 
-/// Writes the report into the new folder `folder` (its parent must exist): report.txt,
-/// game-window.png when there is a capture, a copy of the settings file when it exists, and
-/// log.txt. False, with a reason in `why`, when the folder exists already or a file cannot be
+/// `text` with the user name and password taken out of every address in it
+/// ("https://ann:secret@host/x" becomes "https://host/x"), so that a settings file can be handed
+/// to someone else. Everything else, line ends included, stays as it was.
+std::string WithoutCredentials(std::string text);
+
+/// Writes the report as the new folder `folder` (its parent must exist): report.txt,
+/// game-window.png when there is a capture, a copy of the settings file without credentials when
+/// it exists, and log.txt. The files go into a temporary folder beside it, renamed to `folder`
+/// only when all are written, so a failure (a full disk) leaves nothing behind. False, with the
+/// reason and the file concerned in `why`, when `folder` exists already or a file cannot be
 /// written.
 bool WriteBugReportBundle(const std::string& folder, const BugReportContents& contents,
                           std::string* why);

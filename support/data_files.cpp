@@ -1,32 +1,49 @@
 #include "support/data_files.h"
 
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
+
+#include "support/utf8_path.h"
 
 namespace zibbo {
 
+namespace {
+
+bool IsRegularFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(PathFromUtf8(path), error);
+}
+
+}  // namespace
+
 std::vector<std::string> DataDirectories(const std::string& programDirectory) {
-    std::vector<std::string> dirs;
-    if (!programDirectory.empty()) {
-        dirs.push_back(programDirectory + "/../share/blorp-zibbo");
-        dirs.push_back(programDirectory);
+    if (programDirectory.empty()) {
+        return {};
     }
-#ifdef ZIBBO_SOURCE_DIR
-    // A build tree runs the program before anything is installed.
-    dirs.push_back(std::string(ZIBBO_SOURCE_DIR) + "/support");
-    dirs.push_back(ZIBBO_SOURCE_DIR);
-#endif
-    return dirs;
+    // Beside the program first: a program unpacked into one folder with its files.
+    return {programDirectory, programDirectory + "/../share/blorp-zibbo"};
 }
 
 std::string FindDataFile(const std::string& relative, const std::string& programDirectory) {
     for (const std::string& dir : DataDirectories(programDirectory)) {
         const std::string path = dir + "/" + relative;
-        struct stat st {};
-        if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-            return path;
+        if (IsRegularFile(path)) {
+            return Utf8FromPath(PathFromUtf8(path).lexically_normal());
         }
     }
     return {};
+}
+
+std::string FindProgramBeside(const std::string& name, const std::string& programDirectory) {
+    if (programDirectory.empty() || name.empty()) {
+        return {};
+    }
+#ifdef _WIN32
+    const std::string path = programDirectory + "\\" + name + ".exe";
+#else
+    const std::string path = programDirectory + "/" + name;
+#endif
+    return IsRegularFile(path) ? path : std::string();
 }
 
 }  // namespace zibbo

@@ -4,16 +4,17 @@
 // what concerns the game (window titles it chose, board state strings, moves, counters), never
 // keystrokes or other windows' contents. The file is capped: when a line would take it past the
 // cap it becomes "<name>.1" (replacing the previous one) and a new file starts, so at most twice
-// the cap is ever kept.
+// the cap is ever kept, also with several copies of the program logging at once (log_file.h).
 
 #include <cstddef>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zibbo {
+
+class LogFile;
 
 class Log {
   public:
@@ -37,22 +38,17 @@ class Log {
     const std::string& Path() const { return path_; }
 
   private:
-    struct FileCloser {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    bool OpenForAppend();
-
     std::string path_;
     std::size_t cap_;
-    std::unique_ptr<std::FILE, FileCloser> file_;
-    std::size_t size_ = 0;
+    std::unique_ptr<LogFile> file_;
 };
 
 /// $XDG_STATE_HOME/blorp-zibbo/blorp-zibbo.log when the variable is an absolute path, else
 /// `home`/.local/state/blorp-zibbo/blorp-zibbo.log; empty when neither is known.
 std::string DefaultLogPath(const char* xdgStateHome, const char* home);
 
-/// The process's log, at DefaultLogPath for this user (made on first use).
+/// The process's log, at DefaultLogPath for this user (made on first use, never destroyed: the
+/// last line may come from an exit handler).
 Log& AppLog();
 
 /// Writes one line to AppLog().

@@ -1,14 +1,12 @@
 #pragma once
 
 // Playing a sound file without waiting for it: the start-up sound and the options dialog's play
-// button. A missing or unplayable file, or a desktop without an audio device, gives silence.
+// button. A missing or unplayable file, or a desktop without an audio device, gives silence. Each
+// shell has its player (shell/qt/support/qt_sound_player.h for Qt).
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
-
-class QSoundEffect;
 
 namespace zibbo {
 
@@ -22,18 +20,6 @@ class SoundPlayer {
     std::function<void(const std::string&)> AsFunction() {
         return [this](const std::string& path) { Play(path); };
     }
-};
-
-/// Plays WAV files through Qt Multimedia on the user-interface thread. The audio back end is
-/// started only at the first sound, so a run without sounds never pays for it.
-class QtSoundPlayer : public SoundPlayer {
-  public:
-    QtSoundPlayer();
-    ~QtSoundPlayer() override;
-    void Play(const std::string& path) override;
-
-  private:
-    std::unique_ptr<QSoundEffect> effect_;
 };
 
 /// Remembers what it was asked to play.

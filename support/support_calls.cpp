@@ -1,70 +1,75 @@
 #include "support/support_calls.h"
 
-#include <QGuiApplication>
-#include <QProcess>
-#include <QScreen>
-#include <QTemporaryDir>
-
-#include <unistd.h>
-
-#include <cstdlib>
-
-#include "platform/platform.h"
 #include "settings/program_paths.h"
-#include "support/bug_report_dialog.h"
 #include "support/data_files.h"
-#include "support/desktop_facts.h"
 #include "support/log.h"
 #include "support/program_info.h"
-#include "support/url_opener.h"
-#include "vision/image_file.h"
 
 namespace zibbo {
 
-namespace {
+SupportCalls::SupportCalls(UrlOpener& urls, std::string programDirectory)
+    : urls_(urls), programDirectory_(std::move(programDirectory)) {}
 
-constexpr std::size_t kReportLogLines = 200;
-
-std::string FileUrl(const std::string& path) {
-    return path.empty() ? std::string() : "file://" + path;
+void SupportCalls::RequestAFeature() {
+    urls_.Open(FeatureRequestUrl());
 }
 
-}  // namespace
-
-// The same reading the assistant does, run as the tool a user would run on the saved picture:
-// our own program, with an argument list and no shell.
-std::string ReadCaptureWithTool(const Image& capture) {
-    // Installed beside the program; else the build tree's.
-    std::string tool = GetProgramDirectory() + "/zibbo-read";
-    if (access(tool.c_str(), X_OK) != 0) {
-        tool = ZIBBO_TOOLS_DIR "/zibbo-read";
-    }
-    const QString program = QString::fromStdString(tool);
-    QTemporaryDir dir;
-    if (!dir.isValid()) {
-        return "(no temporary folder for the reading)";
-    }
-    const std::string png = dir.filePath(QStringLiteral("capture.png")).toStdString();
-    if (!WriteImageFile(png, capture)) {
-        return "(the capture could not be written for the reading)";
-    }
-    QProcess read;
-    read.start(program, {QString::fromStdString(png)});
-    if (!read.waitForFinished(5000)) {
-        read.kill();
-        read.waitForFinished(1000);
-        return "(zibbo-read is not available: " + read.errorString().toStdString() + ")";
-    }
-    std::string out = read.readAllStandardOutput().trimmed().toStdString();
-    // The tool names the file first; the temporary path says nothing to the reader of the report.
-    const auto at = out.find(png);
-    if (at != std::string::npos) {
-        out.replace(at, png.size(), "game-window.png");
-    }
-    return out;
+void SupportCalls::Forum() {
+    urls_.Open(ForumUrl());
 }
 
-void BugReport(const char* where, WindowId gameWindow, const GameFacts& facts, QWidget* parent) {
+std::string SupportCalls::HelpFilePath() const {
+    return FindDataFile("help/index.html", programDirectory_);
+}
+
+std::string SupportCalls::PracticeTablePath() const {
+    return FindDataFile("practice/index.html", programDirectory_);
+}
+
+std::string SupportCalls::ReaderToolPath() const {
+    return FindProgramBeside("zibbo-read", programDirectory_);
+}
+
+PageOpened SupportCalls::OpenShippedPage(const std::string& path, const char* what) {
+    PageOpened result;
+    if (path.empty()) {
+        result.problem = std::string("The ") + what + " was not found beside the program (" +
+                         (programDirectory_.empty() ? std::string("its folder is unknown")
+                                                    : "looked in " + programDirectory_) +
+                         ").";
+    } else if (urls_.OpenLocalFile(path)) {
+        result.opened = true;
+        return result;
+    } else {
+        result.problem =
+            std::string("The ") + what + " could not be opened in the browser: " + path;
+    }
+    LogLine(result.problem);
+    return result;
+}
+
+PageOpened SupportCalls::HelpFile() {
+    const std::string path = HelpFilePath();
+    if (path.empty()) {
+        // The maker's site has the same instructions.
+        PageOpened result;
+        result.opened = urls_.Open(MakerHomeUrl());
+        if (!result.opened) {
+            result.problem = "The instructions could not be opened in the browser.";
+            LogLine(result.problem);
+        }
+        return result;
+    }
+    return OpenShippedPage(path, "instructions page");
+}
+
+PageOpened SupportCalls::PracticeTable() {
+    return OpenShippedPage(PracticeTablePath(), "practice table");
+}
+
+BugReportContents SupportCalls::AssembleBugReport(const char* where, WindowId gameWindow,
+                                                  const GameFacts& facts, Backend& desktop,
+                                                  std::vector<std::string> environment) const {
     BugReportContents contents;
     contents.where = where != nullptr ? where : "";
     contents.gameWindow = gameWindow;
@@ -72,48 +77,20 @@ void BugReport(const char* where, WindowId gameWindow, const GameFacts& facts, Q
     contents.anchor = facts.anchor;
     contents.lastError = facts.lastError;
     contents.version = std::string(kProgramVersion);
-    contents.settingsPath = SettingsFilePath().path;
-    contents.environment = DesktopFacts();
+    contents.settingsPath = SettingsFilePath().ReadPath();
+    contents.environment = std::move(environment);
     contents.logLines = AppLog().RecentLines(kReportLogLines);
     if (gameWindow != kNoWindow) {
-        WindowSystem& windows = Platform().Windows();
+        WindowSystem& windows = desktop.Windows();
         contents.gameWindowTitle = windows.Title(gameWindow);
         if (const auto rect = windows.OuterRect(gameWindow)) {
             Image capture;
-            if (Platform().Screen().Capture(*rect, capture)) {
-                contents.readerReport = ReadCaptureWithTool(capture);
+            if (desktop.Screen().Capture(*rect, capture)) {
                 contents.capture = std::move(capture);
             }
         }
     }
-    LogLine("bug report window opened");
-    BugReportDialog dialog(std::move(contents), parent);
-    dialog.exec();
-}
-
-bool IsBugReportOpen() {
-    return BugReportDialog::IsOpen();
-}
-
-void RequestAFeature() {
-    OpenUrl(FeatureRequestUrl());
-}
-
-void Forum() {
-    OpenUrl(ForumUrl());
-}
-
-std::string HelpFilePath() {
-    return FindDataFile("help/index.html", GetProgramDirectory());
-}
-
-std::string PracticeTablePath() {
-    return FindDataFile("practice/index.html", GetProgramDirectory());
-}
-
-void HelpFile() {
-    const std::string path = HelpFilePath();
-    OpenUrl(path.empty() ? MakerHomeUrl() : FileUrl(path));
+    return contents;
 }
 
 }  // namespace zibbo

@@ -1,16 +1,16 @@
 #pragma once
 
-// The four support calls of the menus: bug report, feature request, forum and instructions. They
-// run on the user-interface thread and return when they are done; the bug report's window is
-// modal.
+// The support calls of the menus without any toolkit: the maker's pages, the instructions, the
+// practice table, and what a bug report holds. The shells show the results: the bug report's
+// window, a message when a page could not be opened.
 
 #include <string>
+#include <vector>
 
 #include "platform/geometry.h"
-#include "platform/image.h"
-#include "platform/window_system.h"
-
-class QWidget;
+#include "platform/platform.h"
+#include "support/bug_report_bundle.h"
+#include "support/url_opener.h"
 
 namespace zibbo {
 
@@ -22,28 +22,48 @@ struct GameFacts {
     std::string lastError;
 };
 
-/// Opens the "Send Bug Report" window for the game window `gameWindow` (kNoWindow when none is
-/// known): the user describes the problem and saves a report folder. Returns when it closes.
-void BugReport(const char* where, WindowId gameWindow, const GameFacts& facts = {},
-               QWidget* parent = nullptr);
+/// What opening a page came to.
+struct PageOpened {
+    bool opened = false;
+    /// When not opened: what the user is told (also written to the log).
+    std::string problem;
+};
 
-/// What zibbo-read reports for `capture` taken as a game window's picture (its output line, the
-/// file named "game-window.png"), or why there is no reading.
-std::string ReadCaptureWithTool(const Image& capture);
+class SupportCalls {
+  public:
+    /// Log lines a bug report carries.
+    static constexpr std::size_t kReportLogLines = 200;
 
-/// Whether the "Send Bug Report" window is open (the status timer rests meanwhile).
-bool IsBugReportOpen();
+    /// Pages open through `urls`; the shipped files are found from `programDirectory` (the
+    /// executable's directory, see data_files.h). `urls` must outlive this object.
+    SupportCalls(UrlOpener& urls, std::string programDirectory);
 
-void RequestAFeature();
-void Forum();
-/// Opens the instructions page shipped with the program.
-void HelpFile();
+    void RequestAFeature();
+    void Forum();
+    /// Opens the instructions page shipped with the program; without one, the maker's home page.
+    PageOpened HelpFile();
+    /// Opens the practice table shipped with the program.
+    PageOpened PracticeTable();
 
-/// The instructions page: help/index.html in the installed data directory
-/// (<prefix>/share/blorp-zibbo) or beside the executable in a build tree; empty when missing.
-std::string HelpFilePath();
+    /// help/index.html among the shipped files; empty when missing.
+    std::string HelpFilePath() const;
+    /// practice/index.html among the shipped files; empty when missing.
+    std::string PracticeTablePath() const;
+    /// The zibbo-read program installed beside the executable; empty when missing.
+    std::string ReaderToolPath() const;
 
-/// The practice table's page, found the same way; empty when missing.
-std::string PracticeTablePath();
+    /// What a report asked for at `where` holds, before the user's description and the reading
+    /// of the capture: the game window's title and picture from `desktop` when `gameWindow` is
+    /// known, the facts, the settings file, the environment lines and the log's last lines.
+    BugReportContents AssembleBugReport(const char* where, WindowId gameWindow,
+                                        const GameFacts& facts, Backend& desktop,
+                                        std::vector<std::string> environment) const;
+
+  private:
+    PageOpened OpenShippedPage(const std::string& path, const char* what);
+
+    UrlOpener& urls_;
+    std::string programDirectory_;
+};
 
 }  // namespace zibbo

@@ -1,7 +1,7 @@
 #pragma once
 
-// Opening web pages and local files in the user's browser, behind a seam: the program installs
-// the desktop's opener, tests install one that records the addresses.
+// Opening web pages and local files in the user's browser, behind a seam: each shell passes the
+// desktop's opener, tests pass one that records what it was asked to open.
 
 #include <string>
 #include <vector>
@@ -11,30 +11,27 @@ namespace zibbo {
 class UrlOpener {
   public:
     virtual ~UrlOpener() = default;
-    /// Opens an https:// or file:// address; false when the desktop could not.
+    /// Opens an https:// address; false when the desktop could not.
     virtual bool Open(const std::string& url) = 0;
+    /// Opens the local file at `path` (an absolute path, taken as it is: blanks, '%' and '#' are
+    /// part of the name); false when the desktop could not.
+    virtual bool OpenLocalFile(const std::string& path) = 0;
 };
 
-/// Opens addresses with the desktop's default browser (QDesktopServices).
-class DesktopUrlOpener : public UrlOpener {
-  public:
-    bool Open(const std::string& url) override;
-};
-
-/// Remembers every address and opens nothing.
+/// Remembers every address and file and opens nothing; `succeed` is what it answers.
 class RecordingUrlOpener : public UrlOpener {
   public:
     bool Open(const std::string& url) override {
         opened.push_back(url);
-        return true;
+        return succeed;
+    }
+    bool OpenLocalFile(const std::string& path) override {
+        openedFiles.push_back(path);
+        return succeed;
     }
     std::vector<std::string> opened;
+    std::vector<std::string> openedFiles;
+    bool succeed = true;
 };
-
-/// Makes OpenUrl use `opener` (kept alive by the caller); nullptr restores the desktop's.
-void InstallUrlOpener(UrlOpener* opener);
-
-/// Opens `url` through the installed opener.
-bool OpenUrl(const std::string& url);
 
 }  // namespace zibbo

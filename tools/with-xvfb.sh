@@ -52,6 +52,8 @@ if [ ! -s "$workdir/display" ]; then
     exit 2
 fi
 export DISPLAY=":$(head -n1 "$workdir/display")"
+# Tests that end the X server under a program (a lost session) kill this one.
+export ZIBBO_XVFB_PID=${pids[0]}
 unset WAYLAND_DISPLAY
 export XDG_SESSION_TYPE=x11
 

@@ -1,19 +1,11 @@
 #include "app/controller/headless_driver.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "platform/platform.h"
 #include "screen/move_executor.h"
 
 namespace zibbo {
-
-int64_t SystemDateTime::NowSeconds() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return int64_t(now) + int64_t(local.tm_gmtoff);
-}
 
 HeadlessDriver::HeadlessDriver(GameScreen& screen, Engine& engine, LocalDateTime& dateTime)
     : controller_(screen, engine, timers_, window_, dateTime) {

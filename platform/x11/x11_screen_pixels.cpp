@@ -97,7 +97,7 @@ void X11ScreenPixels::GiveUpShm(const std::string& why) {
 }
 
 Size X11ScreenPixels::ScreenSize() {
-    return {DisplayWidth(x_.display(), x_.screen()), DisplayHeight(x_.display(), x_.screen())};
+    return x_.RereadScreenSize();
 }
 
 int X11ScreenPixels::Dpi() {
@@ -135,7 +135,12 @@ bool X11ScreenPixels::Capture(Rect rect, Image& out) {
         return false;
     }
     out.Reset(int(width), int(height));
-    const Size screen = ScreenSize();
+    return CaptureOnScreen(rect, width, height,
+                           x_.ScreenSizeCovering(rect.left + width, rect.top + height), out, true);
+}
+
+bool X11ScreenPixels::CaptureOnScreen(Rect rect, int64_t width, int64_t height, Size screen,
+                                      Image& out, bool mayReread) {
     const int x0 = std::max(rect.left, 0);
     const int y0 = std::max(rect.top, 0);
     const int x1 = std::min<int64_t>(int64_t(rect.left) + width, screen.width);
@@ -149,6 +154,11 @@ bool X11ScreenPixels::Capture(Rect rect, Image& out) {
         return true;
     }
     if (!Grab(x0, y0, x1 - x0, y1 - y0, out, x0 - rect.left, y0 - rect.top)) {
+        // The screen may have shrunk since its size was read: read it and try once more.
+        const Size now = mayReread ? x_.RereadScreenSize() : screen;
+        if (now.width != screen.width || now.height != screen.height) {
+            return CaptureOnScreen(rect, width, height, now, out, false);
+        }
         out.Fill(0);
         return false;
     }
@@ -215,7 +225,7 @@ bool X11ScreenPixels::GrabShm(int x, int y, int width, int height, Image& out, i
 bool X11ScreenPixels::CaptureInPlace(Rect rect, Image& out) {
     const int64_t width = int64_t(rect.right) - rect.left + 1;
     const int64_t height = int64_t(rect.bottom) - rect.top + 1;
-    const Size screen = ScreenSize();
+    const Size screen = x_.ScreenSizeCovering(rect.left + width, rect.top + height);
     // Only a rectangle wholly on the screen, captured in the Image's own layout, can be shown
     // where the server wrote it; anything else is copied.
     const bool shown = use_shm_ && format_.IsNative() && rect.left >= 0 && rect.top >= 0 &&
@@ -245,7 +255,7 @@ bool X11ScreenPixels::GrabPlain(int x, int y, int width, int height, Image& out,
 }
 
 std::optional<Colour> X11ScreenPixels::Pixel(Point p) {
-    const Size screen = ScreenSize();
+    const Size screen = x_.ScreenSizeCovering(int64_t(p.x) + 1, int64_t(p.y) + 1);
     if (p.x < 0 || p.y < 0 || p.x >= screen.width || p.y >= screen.height) {
         return std::nullopt;
     }

@@ -58,6 +58,10 @@ class X11ScreenPixels final : public ScreenPixels {
     bool GetShm(ShmBuffer& buffer, int x, int y);
     /// Reads the on-screen rectangle (x, y, width, height) into `out` at (dx, dy).
     bool Grab(int x, int y, int width, int height, Image& out, int dx, int dy);
+    // Capture's work for a screen of size `screen`; a failed grab inside it reads the size again
+    // when `mayReread`.
+    bool CaptureOnScreen(Rect rect, int64_t width, int64_t height, Size screen, Image& out,
+                         bool mayReread);
     bool GrabShm(int x, int y, int width, int height, Image& out, int dx, int dy);
     bool GrabPlain(int x, int y, int width, int height, Image& out, int dx, int dy);
     void GiveUpShm(const std::string& why);

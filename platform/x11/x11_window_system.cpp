@@ -270,9 +270,8 @@ WindowId X11WindowSystem::Foreground() {
 }
 
 WindowId X11WindowSystem::WindowFromPoint(Point p) {
-    const int width = DisplayWidth(dpy(), x_.screen());
-    const int height = DisplayHeight(dpy(), x_.screen());
-    if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) {
+    const Size screen = x_.ScreenSizeCovering(int64_t(p.x) + 1, int64_t(p.y) + 1);
+    if (p.x < 0 || p.y < 0 || p.x >= screen.width || p.y >= screen.height) {
         return kNoWindow;
     }
     // The mapped child of the root under the point is the frame (or, with no window manager,

@@ -13,6 +13,7 @@ XConnection::XConnection(DisplayPtr display)
       root_(RootWindow(display_.get(), screen_)) {
     RegisterDisplayForErrors(display_.get());
     EndProcessWhenDisplayIsLost(display_.get());
+    screen_size_ = {DisplayWidth(display_.get(), screen_), DisplayHeight(display_.get(), screen_)};
     const char* names[] = {
         "_NET_CLIENT_LIST_STACKING",
         "_NET_CLIENT_LIST",
@@ -64,7 +65,31 @@ XConnection::XConnection(DisplayPtr display)
     }
 }
 
+Size XConnection::ScreenSizeCovering(int64_t right, int64_t bottom) const {
+    if (right > screen_size_.width || bottom > screen_size_.height) {
+        return RereadScreenSize();
+    }
+    return screen_size_;
+}
+
+Size XConnection::RereadScreenSize() const {
+    XErrorTrap trap(display());
+    Window root = None;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    if (XGetGeometry(display(), root_, &root, &x, &y, &width, &height, &border, &depth) &&
+        !trap.FailedSoFar() && width > 0 && height > 0) {
+        screen_size_ = {int(width), int(height)};
+    }
+    return screen_size_;
+}
+
 XConnection::~XConnection() {
+    ForgetDisplay(display_.get());
     UnregisterDisplayForErrors(display_.get());
 }
 

@@ -3,6 +3,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cstdint>
+
+#include "platform/geometry.h"
+
 #include <optional>
 #include <vector>
 
@@ -59,6 +63,17 @@ class XConnection {
     Display* display() const { return display_.get(); }
     int screen() const { return screen_; }
     Window root() const { return root_; }
+
+    /// The screen's size in pixels as last read. RandR changes it while the program runs (a
+    /// monitor added, a resolution changed); Xlib's own copy (DisplayWidth) never follows.
+    Size ScreenSize() const { return screen_size_; }
+    /// The screen's size, read again from the server when the point (`right`, `bottom`), one
+    /// past a rectangle's last pixel, lies outside the size last read: reading costs a round
+    /// trip, so it is paid only when the screen may have grown.
+    Size ScreenSizeCovering(int64_t right, int64_t bottom) const;
+    /// Reads the root window's size from the server (after a capture inside the known size
+    /// failed: the screen may have shrunk).
+    Size RereadScreenSize() const;
     const Atoms& atoms() const { return atoms_; }
 
     /// Reads a whole property (up to `max_items` items). nullopt when the window is gone, the
@@ -73,6 +88,7 @@ class XConnection {
     DisplayPtr display_;
     int screen_;
     Window root_;
+    mutable Size screen_size_;  // a cache of the server's answer
     Atoms atoms_{};
 };
 

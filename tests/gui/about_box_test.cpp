@@ -27,8 +27,6 @@ void Send(QWidget& w, QEvent::Type type, QPoint at, Qt::MouseButton button) {
 
 class AboutBoxTest : public ::testing::Test {
   protected:
-    void SetUp() override { InstallUrlOpener(&urls_); }
-    void TearDown() override { InstallUrlOpener(nullptr); }
     RecordingUrlOpener urls_;
 };
 
@@ -69,7 +67,7 @@ TEST_F(AboutBoxTest, HandCursorOverEitherLinkArea) {
 }
 
 TEST_F(AboutBoxTest, EachClickInsideAnAreaOpensItsPageOnce) {
-    CAboutDlg box;
+    CAboutDlg box(nullptr, &urls_);
     box.show();
     Send(box, QEvent::MouseButtonPress, QPoint(2, 2), Qt::LeftButton);
     Send(box, QEvent::MouseButtonPress, Centre(AboutWebsiteArea()), Qt::RightButton);

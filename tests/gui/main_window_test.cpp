@@ -37,7 +37,9 @@ class MainWindowTest : public ::testing::Test {
         OverrideSettingsFilePath(ini_);
         Settings() = ProgramSettings{};
         AutoPlayOn = false;
-        InstallUrlOpener(&urls_);
+        services_.urls = &urls_;
+        // The build tree lays out the shipped files beside its blorp-zibbo as an install does.
+        services_.programDirectory = ZIBBO_BINARY_DIR "/app";
         services_.sound = &sound_;
         services_.screenDpi = [this] { return dpi_; };
         services_.controlHeld = [this] { return controlHeld_; };
@@ -58,7 +60,6 @@ class MainWindowTest : public ::testing::Test {
         };
     }
     void TearDown() override {
-        InstallUrlOpener(nullptr);
         OverrideSettingsFilePath("");
         AutoPlayOn = false;
     }
@@ -302,17 +303,16 @@ TEST_F(MainWindowTest, CommandsOpenTheirPages) {
                    ids::kInstructions, ids::kPracticeTable}) {
         EXPECT_TRUE(dlg->OnCommand(id)) << id;
     }
-    ASSERT_EQ(urls_.opened.size(), 6u);
+    ASSERT_EQ(urls_.opened.size(), 4u);
     // The build's portal host (ZIBBO_PORTAL_HOST), whatever it is set to.
     const std::string portal = "https://" + std::string(PortalHost());
     EXPECT_EQ(urls_.opened[0], portal + "/games/blorp?tab=topics");
     EXPECT_EQ(urls_.opened[1], portal + "/games/blorp?tab=50");
     EXPECT_EQ(urls_.opened[2].rfind("https://", 0), 0u);
     EXPECT_EQ(urls_.opened[3].rfind("https://", 0), 0u);
-    // Local pages as the toolkit's file URLs.
-    EXPECT_EQ(urls_.opened[4].rfind("file:///", 0), 0u);
-    EXPECT_NE(urls_.opened[4].find("help/index.html"), std::string::npos);
-    EXPECT_NE(urls_.opened[5].find("practice/index.html"), std::string::npos);
+    EXPECT_EQ(urls_.openedFiles, (std::vector<std::string>{
+                                     ZIBBO_BINARY_DIR "/share/blorp-zibbo/help/index.html",
+                                     ZIBBO_BINARY_DIR "/share/blorp-zibbo/practice/index.html"}));
     dlg->OnCommand(ids::kAbout);
     EXPECT_EQ(aboutRuns_, 1);
     EXPECT_FALSE(dlg->OnCommand(12345));

@@ -1,7 +1,9 @@
 #include "settings/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -132,6 +134,54 @@ TEST_F(IniFileTest, RandomBytesReadWithoutHarmAndTakeAWrite) {
         ASSERT_TRUE(IniWriteString(path_, "SPEED", "PlaySpeed:", "8"));
         EXPECT_EQ(IniReadInt(path_, "SPEED", "PlaySpeed:", 4), 8) << "round " << round;
     }
+}
+
+// Saves killed at any moment: what they leave behind is readable by its owner only, whatever the
+// umask, and the next save removes it.
+TEST_F(IniFileTest, KilledSavesLeaveNothingOthersCanReadAndTheNextSaveCleansUp) {
+    Put("[S]\r\na=1\r\n");
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+    const mode_t saved = ::umask(0);
+    const std::string big = "[S]\r\na=" + std::string(4 << 20, 'x') + "\r\n";
+    std::mt19937 random(7);
+    int leftovers = 0;
+    for (int round = 0; round < 40 && leftovers < 3; ++round) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (;;) {
+                ReplaceFileAtomically(path_, big);
+            }
+        }
+        ::usleep(2000 + random() % 20000);
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            if (entry.path() != path_) {
+                ++leftovers;
+                EXPECT_EQ(
+                    entry.status().permissions() & (fs::perms::group_all | fs::perms::others_all),
+                    fs::perms::none)
+                    << entry.path();
+            }
+        }
+    }
+    ::umask(saved);
+    EXPECT_GT(leftovers, 0) << "no save was killed half-way; the test proves nothing";
+    // The file holds one whole version, and the next save removes the dead saves' files.
+    const std::string now = Get();
+    EXPECT_TRUE(now == "[S]\r\na=1\r\n" || now == big);
+    ASSERT_TRUE(IniWriteString(path_, "S", "a", "2"));
+    EXPECT_EQ(Entries(), 1);
+    EXPECT_EQ(fs::status(path_).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A save in progress in another, living copy keeps its temporary file.
+TEST_F(IniFileTest, ALiveSavesTemporaryFileIsLeftAlone) {
+    const fs::path live = dir_ / (".Fenwright.ini.tmp-" + std::to_string(::getppid()) + "-1");
+    std::ofstream(live) << "half";
+    ASSERT_TRUE(IniWriteString(path_, "S", "a", "1"));
+    EXPECT_TRUE(fs::exists(live));
 }
 
 }  // namespace

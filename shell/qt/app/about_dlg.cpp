@@ -9,6 +9,7 @@
 #include "app/ids.h"
 #include "app/window_layout.h"
 #include "shell/qt/app/app_icon.h"
+#include "shell/qt/support/desktop_url_opener.h"
 #include "support/program_info.h"
 #include "support/url_opener.h"
 
@@ -68,7 +69,11 @@ const std::string& AboutTrademarkNotice() {
     return text;
 }
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+CAboutDlg::CAboutDlg(QWidget* parent, UrlOpener* urls) : QDialog(parent), urls_(urls) {
+    if (urls_ == nullptr) {
+        ownUrls_ = std::make_unique<DesktopUrlOpener>();
+        urls_ = ownUrls_.get();
+    }
     setWindowTitle(QStringLiteral("About Blorp Zibbo"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -109,6 +114,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     }
 }
 
+CAboutDlg::~CAboutDlg() = default;
+
 void CAboutDlg::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     QPainter p(this);
@@ -134,7 +141,7 @@ void CAboutDlg::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         const QPoint at = event->position().toPoint();
         for (const std::string& page : AboutPagesAt(Point{at.x(), at.y()})) {
-            OpenUrl(page);
+            urls_->Open(page);
         }
     }
     QDialog::mousePressEvent(event);

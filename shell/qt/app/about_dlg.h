@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 #include <string>
 
 #include "platform/geometry.h"
 
 namespace zibbo {
+
+class UrlOpener;
 
 /// The about box's two link areas (hidden controls 1062 and 1063), in client pixels.
 Rect AboutWebsiteArea();
@@ -22,12 +25,18 @@ const std::string& AboutTrademarkNotice();
 /// "About Blorp Zibbo": icon, product line, rights, the two links, the two notices.
 class CAboutDlg : public QDialog {
   public:
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    /// `urls` opens the two links (kept alive by the caller); null: the desktop's browser.
+    explicit CAboutDlg(QWidget* parent = nullptr, UrlOpener* urls = nullptr);
+    ~CAboutDlg() override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    std::unique_ptr<UrlOpener> ownUrls_;
+    UrlOpener* urls_ = nullptr;
 };
 
 }  // namespace zibbo

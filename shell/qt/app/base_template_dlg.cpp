@@ -10,17 +10,18 @@
 #include <QShortcut>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <QUrl>
 
 #include "app/ids.h"
 #include "app/main_menus.h"
 #include "app/window_layout.h"
 #include "shell/qt/app/about_dlg.h"
 #include "shell/qt/app/app_icon.h"
+#include "shell/qt/support/bug_report_command.h"
+#include "shell/qt/support/desktop_url_opener.h"
+#include "shell/qt/support/qt_sound_player.h"
 #include "shell/qt/ticker/status_bar_ticker.h"
 #include "support/log.h"
 #include "support/program_info.h"
-#include "support/sound_player.h"
 #include "support/support_calls.h"
 #include "support/url_opener.h"
 
@@ -38,18 +39,29 @@ QString Text(std::string_view text) {
 
 }  // namespace
 
-MainWindowHooks CBaseTemplateDlg::HooksFor(const MainWindowServices& services) {
+MainWindowHooks CBaseTemplateDlg::Hooks() {
+    if (services_.sound == nullptr) {
+        ownSound_ = std::make_unique<QtSoundPlayer>();
+        services_.sound = ownSound_.get();
+    }
+    if (services_.urls == nullptr) {
+        ownUrls_ = std::make_unique<DesktopUrlOpener>();
+        services_.urls = ownUrls_.get();
+    }
+    support_ = std::make_unique<SupportCalls>(*services_.urls, services_.programDirectory.empty()
+                                                                   ? GetProgramDirectory()
+                                                                   : services_.programDirectory);
     MainWindowHooks hooks;
     hooks.pages.portalHost = std::string(PortalHost());
     hooks.pages.featureRequestUrl = FeatureRequestUrl();
     hooks.pages.forumUrl = ForumUrl();
     hooks.pages.makerHomeUrl = MakerHomeUrl();
-    hooks.pages.helpFilePath = [] { return HelpFilePath(); };
-    hooks.pages.practiceTablePath = [] { return PracticeTablePath(); };
+    hooks.pages.helpFilePath = [this] { return support_->HelpFilePath(); };
+    hooks.pages.practiceTablePath = [this] { return support_->PracticeTablePath(); };
     hooks.log = [](const std::string& line) { LogLine(line); };
-    hooks.controlHeld = services.controlHeld;
-    hooks.dropMove = services.dropMove;
-    hooks.noGameHint = services.noGameHint;
+    hooks.controlHeld = services_.controlHeld;
+    hooks.dropMove = services_.dropMove;
+    hooks.noGameHint = services_.noGameHint;
     return hooks;
 }
 
@@ -58,11 +70,7 @@ CBaseTemplateDlg::CBaseTemplateDlg(QWidget* parent, MainWindowServices services)
       services_(std::move(services)),
       frame_(std::make_unique<MainFrame>()),
       appIcon_(AppIcon()),
-      core_(*this, HooksFor(services_)) {
-    if (services_.sound == nullptr) {
-        ownSound_ = std::make_unique<QtSoundPlayer>();
-        services_.sound = ownSound_.get();
-    }
+      core_(*this, Hooks()) {
     setObjectName(QStringLiteral("CBaseTemplateDlg"));
     // The template: the skin's size in pixels, below the menu bar of the outer window.
     setFixedSize(kTemplateClientSize.width, kTemplateClientSize.height);
@@ -351,14 +359,11 @@ void CBaseTemplateDlg::ShowTrayMenu() {
 }
 
 bool CBaseTemplateDlg::OpenWebPage(const std::string& url) {
-    return OpenUrl(url);
+    return services_.urls->Open(url);
 }
 
 bool CBaseTemplateDlg::OpenLocalPage(const std::string& path) {
-    // The toolkit's own file URL: a blank, '%' or '#' in the path is encoded, not taken for
-    // syntax.
-    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
-    return OpenUrl(url.toString(QUrl::FullyEncoded).toStdString());
+    return services_.urls->OpenLocalFile(path);
 }
 
 void CBaseTemplateDlg::PlaySoundFile(const std::string& path) {
@@ -370,7 +375,7 @@ void CBaseTemplateDlg::RunAboutBox() {
         services_.runAbout();
         return;
     }
-    CAboutDlg about(frame_.get());
+    CAboutDlg about(frame_.get(), services_.urls);
     about.exec();
 }
 
@@ -381,7 +386,7 @@ void CBaseTemplateDlg::RunBugReport(const char* where, WindowId gameWindow,
         services_.bugReport(where, gameWindow, facts);
         return;
     }
-    BugReport(where, gameWindow, facts, frame_.get());
+    BugReport(*support_, *services_.urls, where, gameWindow, facts, frame_.get());
 }
 
 void CBaseTemplateDlg::ShowMessage(const std::string& text) {

@@ -26,11 +26,17 @@ class QTimer;
 namespace zibbo {
 
 class SoundPlayer;
+class UrlOpener;
 
 /// What the window takes from its surroundings; each empty member means the real one.
 struct MainWindowServices {
     /// Plays the start-up sound; null: a Qt Multimedia player of the window's own.
     SoundPlayer* sound = nullptr;
+    /// Opens web pages and the shipped local pages; null: the desktop's browser.
+    UrlOpener* urls = nullptr;
+    /// Where the shipped files (instructions, practice table, zibbo-read) are looked up from;
+    /// empty: the executable's directory.
+    std::string programDirectory;
     /// The screen's logical DPI, horizontal and vertical; null: as Qt reports the X screen's.
     std::function<std::pair<int, int>()> screenDpi;
     /// Whether Ctrl is held; null: the platform layer's keyboard state.
@@ -45,7 +51,7 @@ struct MainWindowServices {
     std::function<void()> startTicker;
     /// The options command; true after OK. Null: RunOptionsCommand.
     std::function<bool()> runOptions;
-    /// The support module's bug report; null: BugReport.
+    /// The support module's bug report; null: the Qt shell's BugReport.
     std::function<void(const char*, WindowId, const GameFacts&)> bugReport;
     /// A message box; null: a QMessageBox.
     std::function<void(const std::string&)> showMessage;
@@ -108,7 +114,7 @@ class CBaseTemplateDlg : public CSkinDialog, private MainShell {
   private:
     void BuildMenus();
     void ResizeToOuter(Size outer);
-    static MainWindowHooks HooksFor(const MainWindowServices& services);
+    MainWindowHooks Hooks();
 
     // MainShell.
     void SetSlotText(int slot, const std::string& text) override;
@@ -151,6 +157,8 @@ class CBaseTemplateDlg : public CSkinDialog, private MainShell {
 
     MainWindowServices services_;
     std::unique_ptr<SoundPlayer> ownSound_;
+    std::unique_ptr<UrlOpener> ownUrls_;
+    std::unique_ptr<SupportCalls> support_;
     std::unique_ptr<MainFrame> frame_;
     ZibboDisplay* display_ = nullptr;
     QWidget* tickerArea_ = nullptr;

@@ -6,8 +6,8 @@
 #include "platform/x11/x11_backend.h"
 #include "screen/move_executor.h"
 #include "shell/qt/app/base_template_dlg.h"
+#include "shell/qt/support/qt_sound_player.h"
 #include "support/log.h"
-#include "support/sound_player.h"
 
 int main(int argc, char** argv) {
     // The window scales itself by its own DPI rule and draws every bitmap 1:1: Qt must not scale

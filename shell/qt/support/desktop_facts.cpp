@@ -1,4 +1,4 @@
-#include "support/desktop_facts.h"
+#include "shell/qt/support/desktop_facts.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "support/sound_player.h"
+#include "shell/qt/support/qt_sound_player.h"
 
 #include <QFileInfo>
 #include <QSoundEffect>
