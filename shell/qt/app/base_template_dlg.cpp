@@ -14,6 +14,7 @@
 #include "app/ids.h"
 #include "app/main_menus.h"
 #include "app/window_layout.h"
+#include "settings/program_paths.h"
 #include "shell/qt/app/about_dlg.h"
 #include "shell/qt/app/app_icon.h"
 #include "shell/qt/support/bug_report_command.h"
