@@ -255,12 +255,14 @@ bool CBaseTemplateDlg::OnCommand(int id) {
     switch (id) {
         case ids::kProgramOptions:
         case ids::kTrayOptions:
+            Controller().DropMove("the options dialog opened");
             RunProgramOptions();
             return true;
         case ids::kRequestFeature:
             RequestAFeature();
             return true;
         case ids::kAbout:
+            Controller().DropMove("the about box opened");
             if (services_.runAbout) {
                 services_.runAbout();
             } else {
@@ -282,6 +284,7 @@ bool CBaseTemplateDlg::OnCommand(int id) {
             return true;
         }
         case ids::kBugReport: {
+            Controller().DropMove("the bug report opened");
             const GameFacts facts{display_->Board(), Point{screen_.anchorX, screen_.anchorY},
                                   Ticker().LastError()};
             if (services_.bugReport) {
@@ -324,7 +327,7 @@ void CBaseTemplateDlg::ExpandOrCollapse() {
     }
     setFixedSize(width(), height() + (expand ? kCollapsedOffset : -kCollapsedOffset));
     frame_->FitToClient();
-    ShowHintButton().setEnabled(expand && !AutoPlayOn);
+    ShowHintButton().setEnabled(Controller().ShowHintEnabled(expand));
     CollapseButton().setText(expand ? QStringLiteral("Collapse") : QStringLiteral("Expand"));
     SetExpanded(expand);
     UpdateCollapseButton(expand);

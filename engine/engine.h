@@ -21,7 +21,7 @@ class Engine {
 
     /// The move list for `board`. With `displayOnly` (a hint that is only shown) LastAction is
     /// left alone; everything else behaves the same as for a move that is carried out.
-    MoveList ChooseMove(const Board& board, bool displayOnly);
+    virtual MoveList ChooseMove(const Board& board, bool displayOnly);
 };
 
 }  // namespace zibbo

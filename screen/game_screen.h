@@ -14,6 +14,7 @@
 
 #include "platform/geometry.h"
 #include "platform/window_system.h"
+#include "screen/move_executor.h"
 
 namespace zibbo {
 
@@ -49,9 +50,11 @@ class GameScreen {
     /// The best score; 0 when nothing is read.
     int ReadBest();
 
-    /// Clicks each board position of the move list in order, pacing the clicks by PlaySpeed and
-    /// stopping early when AutoPlayOn is cleared during a wait. Always reports true.
-    bool PerformMove(const std::vector<int32_t>& moves);
+    /// Clicks a whole move at once for callers without a timer (tools and tests): the executor's
+    /// steps with plain sleeps between them, paced by PlaySpeed, the play-again buttons only
+    /// with AlwaysPlayAgain. Nothing else runs meanwhile; the play controller clicks step by step
+    /// on its timer instead.
+    MoveResult PerformMove(const std::vector<int32_t>& moves);
 
     WindowId gameWindow = kNoWindow;
     /// The anchor point; (0, 0) means none.

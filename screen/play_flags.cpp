@@ -2,7 +2,6 @@
 
 namespace zibbo {
 
-bool AutoPlayOn = false;
 WindowId MainWindowHandle = kNoWindow;
 
 }  // namespace zibbo

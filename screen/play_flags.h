@@ -6,10 +6,6 @@
 
 namespace zibbo {
 
-/// True while autoplay runs, and during the one move of Play Hint. The executor checks it before
-/// every click.
-extern bool AutoPlayOn;
-
 /// The assistant's own top-level window, which is never taken for the game window; kNoWindow
 /// until the main window sets it (and in tools and tests).
 extern WindowId MainWindowHandle;

@@ -22,7 +22,6 @@
 
 #include "app/controller/counter_line.h"
 #include "app/controller/headless_driver.h"
-#include "app/controller/play_state.h"
 #include "engine/board.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
@@ -103,13 +102,8 @@ class PlayLoopTest : public ::testing::Test {
         ResetLocatorState();
         Settings() = ProgramSettings{};
         Settings().PlaySpeed = 1;
-        ResetPlayState();
     }
-    void TearDown() override {
-        SetMessagePump({});
-        AutoPlayOn = false;
-        Settings() = ProgramSettings{};
-    }
+    void TearDown() override { Settings() = ProgramSettings{}; }
 
     static bool Find(GameScreen& screen) {
         for (int call = 0; call < 6; ++call) {
@@ -289,7 +283,7 @@ TEST_F(PlayLoopTest, PlaysAWholeSeededGameReadingEveryScreen) {
         }
     });
     driver.Controller().ToggleAutoPlay();
-    ASSERT_TRUE(AutoPlayOn);
+    ASSERT_TRUE(driver.Controller().AutoPlayOn());
     driver.RunUntil(
         [&] {
             const std::string title = table->Title();
@@ -297,7 +291,7 @@ TEST_F(PlayLoopTest, PlaysAWholeSeededGameReadingEveryScreen) {
                    Number(title, "misclicks") > 0 || steps >= 600;
         },
         15 * 60 * 1000);
-    if (AutoPlayOn) {
+    if (driver.Controller().AutoPlayOn()) {
         driver.Controller().ToggleAutoPlay();
     }
     const std::string title = table->Title();
@@ -313,10 +307,11 @@ TEST_F(PlayLoopTest, PlaysAWholeSeededGameReadingEveryScreen) {
     EXPECT_EQ(Field(title, "misclicks"), "0");
     EXPECT_EQ(endTokens, Number(endTitle, "readtokens"));
     EXPECT_EQ(endBest, Number(endTitle, "readbest"));
-    EXPECT_EQ(GamesCount, 1);
-    EXPECT_EQ(TokensTotal, Number(endTitle, "readtokens"));
+    const PlayController::Counters& counters = driver.Controller().counters;
+    EXPECT_EQ(counters.games, 1);
+    EXPECT_EQ(counters.tokens, Number(endTitle, "readtokens"));
     EXPECT_EQ(driver.Window().texts[kCounterSlot],
-              FormatCounterLine(GamesCount, TokensTotal, BestScore));
+              FormatCounterLine(counters.games, counters.tokens, counters.best));
 }
 
 // The page zoomed to 125 % in the middle of a game: the anchor bars still match, nothing else
@@ -354,11 +349,11 @@ TEST_F(PlayLoopTest, StallGuardUndoesAZoomAppliedDuringAGame) {
             // Played to the end and again, so the next test finds a game in play.
             const std::string title = table->Title();
             return (Number(title, "games") > games && Field(title, "screen") == "play") ||
-                   !AutoPlayOn;
+                   !driver.Controller().AutoPlayOn();
         },
         10 * 60 * 1000);
-    const bool stillOn = AutoPlayOn;
-    if (AutoPlayOn) {
+    const bool stillOn = driver.Controller().AutoPlayOn();
+    if (stillOn) {
         driver.Controller().ToggleAutoPlay();
     }
     Shell("xdotool windowactivate --sync " + table->Id() + " key ctrl+0");  // for the next test
@@ -376,7 +371,6 @@ TEST_F(PlayLoopTest, GivesWayToTheUser) {
     ASSERT_EQ(Field(table->Title(), "screen"), "play");
     const MoveList moves = engine.ChooseMove(Board(screen.ReadBoard()), false);
     ASSERT_EQ(moves.size(), 1u);
-    AutoPlayOn = true;
 
     // The user holds the primary button (away from the browser): no move starts.
     Input& input = Platform().InputDevice();
@@ -391,15 +385,13 @@ TEST_F(PlayLoopTest, GivesWayToTheUser) {
     EXPECT_EQ(Field(table->Title(), "plays"), Field(before, "plays"));
     EXPECT_EQ(Field(table->Title(), "misclicks"), Field(before, "misclicks"));
 
-    // Autoplay switched off during the wait after the first click: the second never comes.
-    Clock& clock = Platform().Time();
-    const uint32_t start = clock.TickCount();
-    SetMessagePump([&] {
-        if (uint32_t(clock.TickCount() - start) >= 200) {
-            AutoPlayOn = false;
-        }
-    });
-    screen.PerformMove({moves[0], moves[0]});
+    // The step that owns the move ends after the first click: the second never comes.
+    MoveExecutor executor;
+    executor.Begin(screen, {moves[0], moves[0]}, MoveOwner::kAutoPlay, false, 600);
+    EXPECT_FALSE(executor.Next(screen, true).done);
+    SleepMs(600);
+    EXPECT_TRUE(executor.Next(screen, false).done);
+    EXPECT_EQ(executor.Result().clicks, 1);
     SleepMs(500);
     const std::string after = table->Title();
     EXPECT_EQ(Number(after, "plays"), Number(before, "plays") + 1);

@@ -194,9 +194,7 @@ class PracticeTable : public ::testing::Test {
     }
     void Click(int position) {
         const int taken = ClicksTaken();
-        AutoPlayOn = true;
         screen_->PerformMove({position});
-        AutoPlayOn = false;
         WaitForClicks(taken + 1);
         std::this_thread::sleep_for(300ms);
         WaitUntilSteady();
@@ -367,9 +365,7 @@ TEST_F(PracticeTable, TheAssistantPlaysASeededGameToTheEnd) {
         std::printf("step %3d %-9s %s -> [%s]\n", steps, Field("screen").c_str(), board.c_str(),
                     list.c_str());
         const int taken = ClicksTaken();
-        AutoPlayOn = true;
         screen_->PerformMove(moves);
-        AutoPlayOn = false;
         WaitForClicks(taken + int(moves.size()));
         std::this_thread::sleep_for(200ms);
         WaitUntilSteady();

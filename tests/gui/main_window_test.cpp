@@ -14,6 +14,7 @@
 #include "app/controller/play_controller.h"
 #include "app/ids.h"
 #include "app/ticker_sections.h"
+#include "platform/fake/fake_desktop.h"
 #include "qt_app_environment.h"
 #include "screen/play_flags.h"
 #include "settings/file_bytes.h"
@@ -21,6 +22,7 @@
 #include "settings/program_settings.h"
 #include "support/sound_player.h"
 #include "support/url_opener.h"
+#include "vision/image_file.h"
 
 namespace zibbo {
 namespace {
@@ -37,7 +39,6 @@ class MainWindowTest : public ::testing::Test {
         OverrideSettingsFilePath(ini_);
         Settings() = ProgramSettings{};
         TickerSections.clear();
-        AutoPlayOn = false;
         InstallUrlOpener(&urls_);
         services_.sound = &sound_;
         services_.screenDpi = [this] { return dpi_; };
@@ -61,7 +62,6 @@ class MainWindowTest : public ::testing::Test {
     void TearDown() override {
         InstallUrlOpener(nullptr);
         OverrideSettingsFilePath("");
-        AutoPlayOn = false;
     }
 
     void WriteSettings(const std::string& text) { ASSERT_TRUE(ReplaceFileAtomically(ini_, text)); }
@@ -210,19 +210,33 @@ TEST_F(MainWindowTest, CollapseThenExpandRestoresThePixels) {
 }
 
 TEST_F(MainWindowTest, ShowHintAfterExpandFollowsAutoPlay) {
+    FakeDesktop desk{{1920, 1080}};
+    InstallBackend(&desk);
+    Image picture;
+    ASSERT_TRUE(ReadImageFile(
+        std::string(ZIBBO_SOURCE_DIR) + "/tests/fixtures/practice-play-seed7.png", picture));
+    const WindowId game =
+        desk.AddWindow("Practice table - Chromium", "Chromium", {0, 0, 1600, 1000});
+    desk.Paint(game, {0, 0}, picture);
+    desk.Activate(game);
     auto dlg = Make();
     dlg->OnCommand(ids::kCollapseButton);
-    AutoPlayOn = true;
+    // AutoPlay finds the game within one cycle of the locator's search regions.
+    for (int i = 0; i < 7 && !dlg->Controller().AutoPlayOn(); ++i) {
+        dlg->Controller().ToggleAutoPlay();
+    }
+    ASSERT_TRUE(dlg->Controller().AutoPlayOn());
     dlg->OnCommand(ids::kCollapseButton);
     EXPECT_FALSE(dlg->ShowHintButton().isEnabled());
     // Autoplay stopping while collapsed enables Play Hint but not Show Hint.
     dlg->OnCommand(ids::kCollapseButton);
-    AutoPlayOn = false;
-    dlg->UpdateAutoPlayButtons(false);
+    dlg->Controller().ToggleAutoPlay();
     EXPECT_TRUE(dlg->PlayHintButton().isEnabled());
     EXPECT_FALSE(dlg->ShowHintButton().isEnabled());
     dlg->OnCommand(ids::kCollapseButton);
     EXPECT_TRUE(dlg->ShowHintButton().isEnabled());
+    dlg.reset();
+    InstallBackend(nullptr);
 }
 
 TEST_F(MainWindowTest, MinimiseWithoutTheTraySettingStaysOnTheTaskbar) {

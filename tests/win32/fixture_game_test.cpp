@@ -216,7 +216,6 @@ class FixtureGameTest : public ::testing::Test {
         table_.reset();
         InstallBackend(nullptr);
         ResetLocatorState();
-        AutoPlayOn = false;
     }
 
     // Has the program show fixture `index` (they come in order, one "next" each) and waits
@@ -288,7 +287,6 @@ TEST_F(FixtureGameTest, ReadsEveryFixtureAndClicksTheBoardPositions) {
         {3, {X - 517 + 68, Y + 260}}, {36, {X - 511, Y + 143}}, {57, {X - 212, Y + 354}}};
     Platform().InputDevice().MoveMouse({1900, 1060});
     Settings().PlaySpeed = 1;
-    AutoPlayOn = true;
     const std::size_t from = table_->LineCount();
     screen.PerformMove({moves[0].position, moves[1].position, moves[2].position});
     std::vector<Point> presses;
