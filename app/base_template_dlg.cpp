@@ -16,7 +16,6 @@
 #include "app/rooms.h"
 #include "app/window_layout.h"
 #include "platform/platform.h"
-#include "screen/play_flags.h"
 #include "settings/options/startup_sound.h"
 #include "settings/program_paths.h"
 #include "settings/program_settings.h"
@@ -63,7 +62,7 @@ CBaseTemplateDlg::CBaseTemplateDlg(QWidget* parent, MainWindowServices services)
                                  ResizeOuterWindow(scaledOuter_);
                              }
                          },
-                         [this] { MainWindowHandle = frame_->NativeId(); }});
+                         [this] { screen_.ownWindow = frame_->NativeId(); }});
     BuildMenus();
     frame_->FitToClient();
 
@@ -131,7 +130,7 @@ bool CBaseTemplateDlg::OnInitDialog() {
     // 2. Big and small icon.
     frame_->setWindowIcon(appIcon_);
     // 3. The locator never takes this window for the game.
-    MainWindowHandle = frame_->NativeId();
+    screen_.ownWindow = frame_->NativeId();
     // 4. The board view sits on control 1009 (made with the dialog; shown from here on).
     display_->show();
     // 5. The options dialog's small icons come from the same pictures when it opens.
@@ -180,7 +179,7 @@ bool CBaseTemplateDlg::OnInitDialog() {
     // 18. The play controller's timers.
     SetTimer(ids::kStatusTimer, ids::kStatusTimerMs);
     SetTimer(ids::kShowClockTimer, ids::kShowClockTimerMs);
-    LogLine("started; window 0x" + QString::number(MainWindowHandle, 16).toStdString() +
+    LogLine("started; window 0x" + QString::number(screen_.ownWindow, 16).toStdString() +
             ", screen DPI " + std::to_string(dpi_));
     return true;
 }

@@ -23,8 +23,6 @@
 #include "app/controller/headless_driver.h"
 #include "platform/fake/fake_desktop.h"
 #include "platform/x11/x11_backend.h"
-#include "screen/locator_state.h"
-#include "screen/play_flags.h"
 #include "settings/program_settings.h"
 #include "vision/image_file.h"
 
@@ -84,7 +82,6 @@ void BM_AutoPlayStepsMemory(benchmark::State& state) {
     for (auto _ : state) {
         FakeDesktop desk({1920, 1080});
         InstallBackend(&desk);
-        ResetLocatorState();
         Settings() = ProgramSettings{};
         Settings().PlaySpeed = 1;
         const WindowId game =
@@ -160,7 +157,6 @@ void BM_MonitorPracticeTableCpu(benchmark::State& state) {
     }
     const double seconds = double(state.range(0));
     for (auto _ : state) {
-        ResetLocatorState();
         Settings() = ProgramSettings{};
         Engine engine(7);
         GameScreen screen;

@@ -14,6 +14,7 @@
 
 #include "platform/geometry.h"
 #include "platform/window_system.h"
+#include "screen/locator_state.h"
 #include "screen/move_executor.h"
 
 namespace zibbo {
@@ -41,6 +42,8 @@ class GameScreen {
     /// previous result.
     bool Locate();
     void ComputeClickPoints();
+    /// Sends the browser's zoom reset at the next Locate, as for a window seen long enough.
+    void ArmZoomReset();
 
     /// One reading of the game screen: Locate, then the 58-character board state string; 58 '.'
     /// when the game is not found.
@@ -62,6 +65,11 @@ class GameScreen {
     int32_t anchorY = 0;
     /// One point per board position, indexed by the move list value.
     std::array<Point, kBoardPositions> clickPoints{};
+    /// The assistant's own top-level window, which is never taken for the game window; the main
+    /// window sets it (kNoWindow in tools and tests).
+    WindowId ownWindow = kNoWindow;
+    /// What the locator remembers between calls.
+    LocatorState locator;
 
   private:
     char ReadPlayAgain(int32_t X, int32_t Y);

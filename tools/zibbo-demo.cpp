@@ -22,7 +22,6 @@
 #include "platform/platform.h"
 #include "platform/x11/x11_backend.h"
 #include "screen/game_screen.h"
-#include "screen/play_flags.h"
 #include "settings/program_settings.h"
 #include "vision/image_file.h"
 #include "vision/imaging.h"

@@ -5,7 +5,6 @@
 #include "app/controller/counter_line.h"
 #include "engine/board.h"
 #include "platform/platform.h"
-#include "screen/locator_state.h"
 #include "screen/window_finder.h"
 #include "settings/program_settings.h"
 
@@ -17,9 +16,6 @@ constexpr uint32_t kStatusAfterHintMs = 1000;
 constexpr uint32_t kElapsedPeriodMs = 1000;
 constexpr uint32_t kHoldToStopMs = 3000;
 constexpr double kHoldSlackPixels = 15.0;
-// The locator sends the zoom reset to a window it has seen for this long; arming it as seen that
-// long ago sends it at the next locate.
-constexpr uint32_t kZoomResetDelayMs = 3000;
 
 std::string Describe(const MoveList& moves) {
     std::string text = "[";
@@ -241,7 +237,7 @@ void PlayController::AutoPlayStep() {
             // The same click on the same board changed nothing several times: the page is most
             // likely zoomed. Reset the zoom as for a new window instead of clicking again.
             Log("the same move changes nothing: resetting the page zoom");
-            ArmZoomReset();
+            screen_.ArmZoomReset();
             playReady = true;
             StopAtGameEnd(board);
             break;
@@ -263,12 +259,6 @@ void PlayController::StopAtGameEnd(const std::string& board) {
     }
 }
 
-void PlayController::ArmZoomReset() {
-    ZoomResetPending = true;
-    WindowSeenTime = Platform().Time().TickCount() - kZoomResetDelayMs;
-    LastLocated = false;
-}
-
 void PlayController::UpdateCounters(const std::string& board) {
     if (!IsBoard(board)) {
         return;
@@ -277,7 +267,7 @@ void PlayController::UpdateCounters(const std::string& board) {
         if (gameEndArmed_) {
             gameEndArmed_ = false;
             // A game shown in the left third of the window is not the user's own table.
-            if (!AnchorInLeftThird) {
+            if (!screen_.locator.anchorInLeftThird) {
                 counters.games += 1;
             }
             int32_t t = screen_.ReadTokens();
@@ -287,7 +277,7 @@ void PlayController::UpdateCounters(const std::string& board) {
             counters.tokens += t;
             ShowCounters();
             Log("game end: tokens " + std::to_string(t) +
-                (AnchorInLeftThird ? " (not counted)" : ""));
+                (screen_.locator.anchorInLeftThird ? " (not counted)" : ""));
         }
     } else if (!gameEndArmed_ && screen_.IsForeground()) {
         gameEndArmed_ = true;
@@ -352,7 +342,8 @@ void PlayController::StatusTick() {
         MonitorStep();
     } else if (screen_.HasWindow()) {
         noGameHintLogged_ = false;
-        SetState(ZoomResetPending ? "searching for game area" : "Searching for game area");
+        SetState(screen_.locator.zoomResetPending ? "searching for game area"
+                                                  : "Searching for game area");
     } else if (noGameHint_.empty()) {
         SetState("Game Not Found");
     } else {

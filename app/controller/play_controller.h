@@ -141,7 +141,6 @@ class PlayController {
     /// ToggleAutoPlay for the controller's own stop rules: they stop autoplay, never start it
     /// (the user may have switched it off while the step ran).
     void StopAutoPlay(const char* why);
-    void ArmZoomReset();
     void ShowCounters();
     void SetState(const std::string& text);
     void Report(Step::Kind kind, const std::string& board, const MoveList& moves);

@@ -27,9 +27,7 @@
 #include "platform/platform.h"
 #include "platform/x11/x11_backend.h"
 #include "screen/game_screen.h"
-#include "screen/locator_state.h"
 #include "screen/move_executor.h"
-#include "screen/play_flags.h"
 #include "screen/window_finder.h"
 #include "settings/program_settings.h"
 #include "tests/e2e/e2e_helpers.h"
@@ -99,7 +97,6 @@ class PlayLoopTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_NE(table->window, kNoWindow);
         InstallBackend(table->backend.get());
-        ResetLocatorState();
         Settings() = ProgramSettings{};
         Settings().PlaySpeed = 1;
     }
@@ -164,20 +161,20 @@ TEST_F(PlayLoopTest, FindsTheGameColdAfterMovingAndAfterResizing) {
     Shell("xdotool windowmove " + table->Id() + " 120 60");
     WaitForRect([&](const Rect& r) { return r.left != before.left || r.top != before.top; });
     EXPECT_TRUE(screen.Locate());
-    EXPECT_EQ(SearchRegionIndex, 7);  // only moved: the anchor is looked for where it was
+    EXPECT_EQ(screen.locator.searchRegionIndex,
+              7);  // only moved: the anchor is looked for where it was
     EXPECT_EQ(screen.anchorX, anchor.x);
     EXPECT_EQ(screen.anchorY, anchor.y);
 
     Shell("xdotool windowsize " + table->Id() + " 1400 900");
     WaitForRect([&](const Rect& r) { return r.Width() != before.Width(); });
     screen.Locate();
-    EXPECT_NE(SearchRegionIndex, 7);  // resized: searched afresh
+    EXPECT_NE(screen.locator.searchRegionIndex, 7);  // resized: searched afresh
     EXPECT_TRUE(screen.IsValid() || Find(screen));
 
     Shell("xdotool windowsize " + table->Id() + " 1600 1000 windowmove " + table->Id() + " 0 0");
     WaitForRect(
         [&](const Rect& r) { return r.left == before.left && r.Width() == before.Width(); });
-    ResetLocatorState();
     GameScreen again;
     ASSERT_TRUE(Find(again));
 }
@@ -210,7 +207,7 @@ TEST_F(PlayLoopTest, FindsTheGameBelowAWindowOverTheBrowsersCorner) {
     EXPECT_EQ(screen.gameWindow, table->window);
     EXPECT_EQ(screen.ReadBoard(), Field(table->Title(), "board"));
     ASSERT_TRUE(screen.FindGameWindow());
-    EXPECT_EQ(StickyGameWindow, table->window);
+    EXPECT_EQ(screen.locator.stickyGameWindow, table->window);
 
     desk.Destroy(terminal);
     Shell("xdotool windowactivate --sync " + table->Id() + " >/dev/null 2>&1");
@@ -223,19 +220,18 @@ TEST_F(PlayLoopTest, ResetsA125PercentZoomAfterThreeSecondsInFront) {
 
     Shell("xdotool windowactivate --sync " + table->Id() + " key ctrl+equal ctrl+equal");
     SleepMs(1000);
-    ResetLocatorState();
     GameScreen screen;
     using Steady = std::chrono::steady_clock;
     const Steady::time_point first = Steady::now();
     screen.Locate();
-    ASSERT_TRUE(ZoomResetPending);
+    ASSERT_TRUE(screen.locator.zoomResetPending);
     EXPECT_FALSE(screen.IsValid() && screen.anchorX == anchor.x && screen.anchorY == anchor.y)
         << "the page does not look zoomed";
-    while (ZoomResetPending && Steady::now() - first < std::chrono::seconds(10)) {
+    while (screen.locator.zoomResetPending && Steady::now() - first < std::chrono::seconds(10)) {
         SleepMs(200);
         screen.Locate();
     }
-    ASSERT_FALSE(ZoomResetPending);
+    ASSERT_FALSE(screen.locator.zoomResetPending);
     EXPECT_GE(Steady::now() - first, std::chrono::milliseconds(3000));
     SleepMs(800);
     ASSERT_TRUE(Find(screen));
@@ -335,7 +331,8 @@ TEST_F(PlayLoopTest, StallGuardUndoesAZoomAppliedDuringAGame) {
     };
     // The zoom reset every newly seen window gets must be over, so that only the stall guard can
     // undo the zoom below.
-    ASSERT_TRUE(driver.RunUntil([&] { return screen.IsValid() && !ZoomResetPending; }, 15000));
+    ASSERT_TRUE(driver.RunUntil(
+        [&] { return screen.IsValid() && !screen.locator.zoomResetPending; }, 15000));
     const int games = Number(table->Title(), "games");
     driver.Controller().ToggleAutoPlay();
     ASSERT_TRUE(driver.RunUntil([&] { return Number(table->Title(), "plays") >= 3; }, 60000));
@@ -449,7 +446,6 @@ TEST_F(PlayLoopTest, AShortWindowKeepsTheHelpLineOffTheGame) {
             SCOPED_TRACE(std::string(query) + " in a window " + std::to_string(height) + " high");
             Shell("xdotool windowsize " + table->Id() + " 1600 " + std::to_string(height));
             WaitForRect([&](const Rect& r) { return r.Height() == height; });
-            ResetLocatorState();
             GameScreen screen;
             ASSERT_TRUE(Find(screen) || Find(screen));
             EXPECT_EQ(screen.ReadBoard(), Field(title, "board"));

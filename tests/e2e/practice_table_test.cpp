@@ -21,8 +21,6 @@
 #include "platform/platform.h"
 #include "platform/x11/x11_backend.h"
 #include "screen/game_screen.h"
-#include "screen/locator_state.h"
-#include "screen/play_flags.h"
 #include "settings/program_settings.h"
 #include "vision/imaging.h"
 
@@ -107,7 +105,6 @@ class PracticeTable : public ::testing::Test {
         }
         ASSERT_NE(window_, kNoWindow) << "the table did not open for " << query;
         WaitUntilSteady();
-        ResetLocatorState();
         screen_ = std::make_unique<GameScreen>();
         bool found = false;
         for (int call = 0; call < 12 && !found; ++call) {

@@ -12,8 +12,6 @@
 #include "app/ids.h"
 #include "platform/fake/fake_desktop.h"
 #include "qt_app_environment.h"
-#include "screen/locator_state.h"
-#include "screen/play_flags.h"
 #include "settings/program_settings.h"
 #include "vision/image_file.h"
 
@@ -32,7 +30,6 @@ TEST(MainWindowPlay, TimersAndButtonsDriveThePlayController) {
     setenv("XDG_STATE_HOME", state.c_str(), 1);  // the log goes there
     FakeDesktop desk({1920, 1080});
     InstallBackend(&desk);
-    ResetLocatorState();
     Settings() = ProgramSettings{};
     Image picture;
     ASSERT_TRUE(ReadImageFile(

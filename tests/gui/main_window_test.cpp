@@ -16,7 +16,6 @@
 #include "app/ticker_sections.h"
 #include "platform/fake/fake_desktop.h"
 #include "qt_app_environment.h"
-#include "screen/play_flags.h"
 #include "settings/file_bytes.h"
 #include "settings/program_paths.h"
 #include "settings/program_settings.h"

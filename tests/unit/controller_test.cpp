@@ -15,7 +15,6 @@
 #include "app/controller/stall_guard.h"
 #include "engine/board.h"
 #include "platform/fake/fake_desktop.h"
-#include "screen/locator_state.h"
 #include "settings/file_bytes.h"
 #include "settings/program_paths.h"
 #include "settings/program_settings.h"
@@ -57,7 +56,6 @@ class ControllerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         InstallBackend(&desk);
-        ResetLocatorState();
         Settings() = ProgramSettings{};
         OpenGame({0, 0, 1600, 1000});
         driver.Controller().SetLogSink([this](const std::string& line) { log.push_back(line); });
@@ -85,7 +83,8 @@ class ControllerTest : public ::testing::Test {
     // press.
     void StartAutoPlayToFirstPress() {
         Show("play-seed7");
-        ASSERT_TRUE(driver.RunUntil([&] { return screen.IsValid() && !ZoomResetPending; }, 10000));
+        ASSERT_TRUE(driver.RunUntil(
+            [&] { return screen.IsValid() && !screen.locator.zoomResetPending; }, 10000));
         desk.ClearEvents();
         controller.ToggleAutoPlay();
         ASSERT_TRUE(controller.AutoPlayOn());
@@ -255,7 +254,7 @@ TEST_F(ControllerTest, AGameInTheLeftThirdAddsItsTokensButNoGame) {
     Settings().AlwaysHint = false;
     Show("play-seed7");
     FindGame();
-    ASSERT_TRUE(AnchorInLeftThird);
+    ASSERT_TRUE(screen.locator.anchorInLeftThird);
     Show("end-345-134");
     controller.MonitorStep();
     EXPECT_EQ(controller.counters.games, 0);
@@ -440,10 +439,11 @@ TEST_F(ControllerTest, StallGuardResetsTheZoomThenStops) {
     Show("play-seed7");
     FindGame();
     const MoveList move = engine.ChooseMove(Board(screen.ReadBoard()), true);
-    ASSERT_TRUE(driver.RunUntil([] { return !ZoomResetPending; }, 5000));  // the new window's
+    ASSERT_TRUE(driver.RunUntil([&] { return !screen.locator.zoomResetPending; },
+                                5000));  // the new window's
     desk.ClearEvents();
     controller.ToggleAutoPlay();
-    driver.RunUntil([] { return ZoomResetPending; }, 20000);
+    driver.RunUntil([&] { return screen.locator.zoomResetPending; }, 20000);
     EXPECT_EQ(Presses(), int((StallGuard::kRepeats - 1) * move.size()));
     driver.RunFor(1000);
     const auto keys = std::count_if(desk.Events().begin(), desk.Events().end(),
@@ -468,7 +468,8 @@ TEST_F(ControllerTest, StallGuardResetsTheZoomThenStops) {
 // the check before each press refuses every click, and refused clicks are no stall.
 TEST_F(ControllerTest, RefusedClicksAreNoStall) {
     Show("play-seed7");
-    ASSERT_TRUE(driver.RunUntil([&] { return screen.IsValid() && !ZoomResetPending; }, 10000));
+    ASSERT_TRUE(driver.RunUntil(
+        [&] { return screen.IsValid() && !screen.locator.zoomResetPending; }, 10000));
     const std::string board = screen.ReadBoard();
     const MoveList move = engine.ChooseMove(Board(board), true);
     ASSERT_EQ(move.size(), 1u);
@@ -581,7 +582,8 @@ TEST_F(ControllerTest, TheNextClickWaitsForTheUsersPointerToRest) {
 TEST_F(ControllerTest, AutoPlayPressedTwiceDuringPlayHintLeavesAConsistentState) {
     engine.fixed = {0, 3, 6};
     Show("play-seed7");
-    ASSERT_TRUE(driver.RunUntil([&] { return screen.IsValid() && !ZoomResetPending; }, 10000));
+    ASSERT_TRUE(driver.RunUntil(
+        [&] { return screen.IsValid() && !screen.locator.zoomResetPending; }, 10000));
     desk.ClearEvents();
     controller.PlayHint();
     EXPECT_EQ(Presses(), 1);
@@ -612,7 +614,8 @@ TEST_F(ControllerTest, AutoPlayPressedTwiceDuringPlayHintLeavesAConsistentState)
 TEST_F(ControllerTest, StallGuardIgnoresMovesTheExecutorRefuses) {
     Settings().AlwaysPlayAgain = false;
     Show("play-seed7");
-    ASSERT_TRUE(driver.RunUntil([&] { return screen.IsValid() && !ZoomResetPending; }, 10000));
+    ASSERT_TRUE(driver.RunUntil(
+        [&] { return screen.IsValid() && !screen.locator.zoomResetPending; }, 10000));
     Show("clear");
     desk.ClearEvents();
     controller.ToggleAutoPlay();

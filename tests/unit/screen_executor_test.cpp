@@ -7,7 +7,6 @@
 
 #include "platform/fake/fake_desktop.h"
 #include "screen/game_screen.h"
-#include "screen/locator_state.h"
 #include "screen/move_executor.h"
 #include "settings/program_settings.h"
 
@@ -20,7 +19,6 @@ class ExecutorTest : public ::testing::Test {
   public:
     void SetUp() override {
         InstallBackend(&desk);
-        ResetLocatorState();
         game = desk.AddWindow("game", "Chromium", {100, 50, 1100, 850});
         screen.gameWindow = game;
         screen.anchorX = 700;

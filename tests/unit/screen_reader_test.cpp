@@ -11,7 +11,6 @@
 #include "screen/board_reader.h"
 #include "screen/counter_reader.h"
 #include "screen/game_screen.h"
-#include "screen/locator_state.h"
 #include "settings/program_settings.h"
 #include "vision/imaging.h"
 #include "vision/template_override.h"
@@ -70,7 +69,6 @@ class ReaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
         InstallBackend(&desk);
-        ResetLocatorState();
         MatchTolerance = 0;
         for (int id : kReaderTemplates) {
             overrides.push_back(std::make_unique<ScopedTemplateOverride>(id, Image()));

@@ -16,8 +16,6 @@
 
 #include "platform/win32/win32_backend.h"
 #include "screen/game_screen.h"
-#include "screen/locator_state.h"
-#include "screen/play_flags.h"
 #include "settings/program_settings.h"
 #include "vision/image_file.h"
 
@@ -204,7 +202,6 @@ class FixtureGameTest : public ::testing::Test {
         ASSERT_TRUE(opened.backend) << opened.error;
         backend_ = std::move(opened.backend);
         InstallBackend(backend_.get());
-        ResetLocatorState();
         std::vector<std::string> files;
         for (const Fixture& f : fixtures_) {
             files.push_back(f.file);
@@ -215,7 +212,6 @@ class FixtureGameTest : public ::testing::Test {
     void TearDown() override {
         table_.reset();
         InstallBackend(nullptr);
-        ResetLocatorState();
     }
 
     // Has the program show fixture `index` (they come in order, one "next" each) and waits

@@ -11,7 +11,6 @@
 #include "platform/colour_precision.h"
 #include "platform/x11/x11_backend.h"
 #include "screen/game_screen.h"
-#include "screen/locator_state.h"
 #include "tests/x11/test_desktop.h"
 #include "vision/image_file.h"
 #include "vision/imaging.h"
@@ -144,7 +143,6 @@ TEST_F(VisionCaptureTest, ReadsTheGameFromAPaintedFixture) {
                                        .width = picture.Width(),
                                        .height = picture.Height()});
         ShowPicture(desk_, w, 0, 0, picture);
-        ResetLocatorState();
         GameScreen screen;
         bool found = false;
         for (int call = 0; call < 7 && !found; ++call) {
