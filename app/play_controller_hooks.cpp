@@ -49,6 +49,11 @@ bool WindowView::IsAutoPlayButtonAt(Point screen) {
            dialog_.Button(ids::kAutoPlayButton);
 }
 
+bool WindowView::IsMenuOrDialogOpen() {
+    return QApplication::activePopupWidget() != nullptr ||
+           QApplication::activeModalWidget() != nullptr;
+}
+
 PlayController& CBaseTemplateDlg::Controller() {
     if (!play_) {
         InitPlayController();

@@ -31,6 +31,7 @@ class WindowView final : public PlayWindow {
     void SetHint(const MoveList& moves) override;
     bool IsBugReportOpen() override;
     bool IsAutoPlayButtonAt(Point screen) override;
+    bool IsMenuOrDialogOpen() override;
 
   private:
     CBaseTemplateDlg& dialog_;

@@ -56,8 +56,8 @@ bool ConfirmAnchor(WindowId window, Point p) {
     }
     const Rect below{p.x + 20, p.y + 12, p.x + 30, p.y + 28};
     const Rect above{p.x + 20, p.y - 23, p.x + 30, p.y - 7};
-    return CountColorPixelsInRect(window, kOrange, below, MatchTolerance) >= 10 ||
-           CountColorPixelsInRect(window, kOrange, above, MatchTolerance) >= 10;
+    return CountColorPixelsInRect(window, kOrange, below, kAnchorTolerance) >= 10 ||
+           CountColorPixelsInRect(window, kOrange, above, kAnchorTolerance) >= 10;
 }
 
 // Whether any of a grid of points over the window shows the window itself: a window entirely
@@ -207,7 +207,6 @@ bool GameScreen::Locate() {
         locator.lastLocated = false;
         anchorX = 0;
         anchorY = 0;
-        MatchTolerance = 0;
         return false;
     };
     if (!FindGameWindow()) {
@@ -260,12 +259,11 @@ bool GameScreen::Locate() {
 
     TakeWindowSnapshot(gameWindow);
 
-    MatchTolerance = kAnchorTolerance;
     locator.anchorInLeftThird = false;
     bool found = false;
     for (int id : kAnchorBars) {
         Point p;
-        if (FindResourceInRect(gameWindow, id, p, region)) {
+        if (FindResourceInRect(gameWindow, id, p, region, kAnchorTolerance)) {
             locator.lastAnchorMatch = p;
             found = true;
             break;
@@ -274,7 +272,6 @@ bool GameScreen::Locate() {
     if (found && ConfirmAnchor(gameWindow, locator.lastAnchorMatch)) {
         locator.anchorInLeftThird = locator.lastAnchorMatch.x < W / 3;
     } else {
-        MatchTolerance = 0;
         Point p;
         if (!FindResourceInRect(gameWindow, kAnchorKnob, p, region)) {
             // A whole cycle of regions without the game: the next candidate has its turn.
@@ -293,7 +290,6 @@ bool GameScreen::Locate() {
     anchorX = locator.lastAnchorMatch.x;
     anchorY = locator.lastAnchorMatch.y;
     ComputeClickPoints();
-    MatchTolerance = 0;
     locator.lastLocated = true;
     return true;
 }

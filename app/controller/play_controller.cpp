@@ -165,6 +165,9 @@ void PlayController::StartMove(MoveOwner owner, const std::string& board, const 
 }
 
 void PlayController::ClickStep() {
+    if (executor_.Busy() && window_.IsMenuOrDialogOpen()) {
+        executor_.Drop("a menu or dialog of the assistant is open");
+    }
     const MoveExecutor::Step step = executor_.Next(screen_, OwnerRuns());
     if (!step.done) {
         timers_.SetTimer(kClickTimer, step.nextMs);
@@ -359,6 +362,11 @@ void PlayController::PlayTick() {
     timers_.KillTimer(kPlayTimer);
     if (!playReady || executor_.Busy()) {
         return;  // the move in progress re-arms the play timer when it ends
+    }
+    if (window_.IsMenuOrDialogOpen()) {
+        // Autoplay waits for the user to finish with the assistant's own menu or dialog.
+        AfterPlayStep(0);
+        return;
     }
     AutoPlayStep();
 }

@@ -174,13 +174,12 @@ class PracticeTable : public ::testing::Test {
                CountColorPixelsInRect(window_, kOrange, {X + 20, Y + 12, X + 30, Y + 28}, 35) >= 10;
     }
     bool AnyBarNearAnchor() {
-        MatchTolerance = 35;
         bool found = false;
         for (int id : {998, 997, 996}) {
             Point p;
-            found = found || FindResourceInRect(window_, id, p, {X - 82, Y - 66, X + 216, Y + 86});
+            found =
+                found || FindResourceInRect(window_, id, p, {X - 82, Y - 66, X + 216, Y + 86}, 35);
         }
-        MatchTolerance = 0;
         return found;
     }
     // The board, tokens and best read by the assistant equal what the table says it shows.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/base_template_dlg.h"
+#include "app/controller/play_controller.h"
 #include "app/ids.h"
 #include "platform/fake/fake_desktop.h"
 #include "qt_app_environment.h"

@@ -514,6 +514,8 @@ TEST_F(ControllerTest, AChangeBetweenTwoClicksDropsTheRestOfTheMove) {
              cover = desk.AddWindow("terminal", "XTerm", {0, 0, 1920, 1080});
          },
          "move refused after 1 of 3 clicks: another window covers the click point"},
+        {"a menu of the window opens", [this] { window.menuOrDialogOpen = true; },
+         "move dropped after 1 of 3 clicks: a menu or dialog of the assistant is open"},
         {"autoplay is switched off", [this] { controller.ToggleAutoPlay(); },
          "move dropped after 1 of 3 clicks: autoplay stopped"},
     };
@@ -538,6 +540,7 @@ TEST_F(ControllerTest, AChangeBetweenTwoClicksDropsTheRestOfTheMove) {
         // No press between the change and the next reading of the board.
         EXPECT_EQ(pressesAtNextReading < 0 ? Presses() : pressesAtNextReading, 1);
         controller.SetStepObserver({});
+        window.menuOrDialogOpen = false;
         if (controller.AutoPlayOn()) {
             controller.ToggleAutoPlay();
         }

@@ -42,10 +42,7 @@ Image Knob() {
 
 class LocatorTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        InstallBackend(&desk);
-        MatchTolerance = 0;
-    }
+    void SetUp() override { InstallBackend(&desk); }
     void TearDown() override { InstallBackend(nullptr); }
 
     // Locates until found, at most one full region cycle; returns the number of calls.
@@ -179,7 +176,6 @@ TEST_F(LocatorTest, SearchesOneRegionPerCallThenOnlyAroundTheAnchor) {
     EXPECT_TRUE(screen.Locate());
     regions.push_back(screen.locator.searchRegionIndex);
     EXPECT_EQ(regions, (std::vector<int>{1, 2, 3, 4, 7}));
-    EXPECT_EQ(MatchTolerance, 0);
 
     // The game disappears: region 7 fails once, then the cycle starts over at 1.
     desk.FillRect(game, {0, 0, 1599, 999}, kWhite);

@@ -62,12 +62,10 @@ class VisionCaptureTest : public ::testing::Test {
         ASSERT_TRUE(opened.backend) << opened.error;
         backend_ = std::move(opened.backend);
         InstallBackend(backend_.get());
-        MatchTolerance = 0;
     }
     void TearDown() override {
         InstallBackend(nullptr);
         ScreenSnapshot.Clear();
-        MatchTolerance = 0;
     }
 
     TestDesktop desk_;
@@ -105,9 +103,8 @@ TEST_F(VisionCaptureTest, FindsTemplatesInASnapshotOfAKnownWindow) {
     EXPECT_EQ(at, (Point{fx + 40 + 4, fy + 70 + 3}));
 
     // The anchor bar, as the locator looks for it: tolerance 35 over a quarter of the window.
-    MatchTolerance = 35;
     const Rect quarter{outer->Width() / 2, outer->Height() / 2, outer->Width(), outer->Height()};
-    ASSERT_TRUE(FindResourceInRect(WindowId(w), 998, at, quarter));
+    ASSERT_TRUE(FindResourceInRect(WindowId(w), 998, at, quarter, 35));
     EXPECT_EQ(at, (Point{fx + 250 + 3, fy + 180 + 11}));
     EXPECT_EQ(CountColorPixelsInRect(WindowId(w), ReduceColour(MakeColour(238, 145, 12), precision),
                                      Rect{at.x - 3, at.y - 11, at.x + 3, at.y + 11}, 0),
@@ -115,7 +112,7 @@ TEST_F(VisionCaptureTest, FindsTemplatesInASnapshotOfAKnownWindow) {
 
     // The same bar through a live grab of the desktop, in screen coordinates.
     ASSERT_TRUE(FindResourceInRect(Platform().Windows().DesktopWindow(), 998, at,
-                                   Rect{client.x, client.y, client.x + 399, client.y + 299}));
+                                   Rect{client.x, client.y, client.x + 399, client.y + 299}, 35));
     EXPECT_EQ(at, (Point{client.x + 253, client.y + 191}));
 }
 
