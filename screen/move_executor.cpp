@@ -173,6 +173,12 @@ MoveExecutor::Step MoveExecutor::Next(const GameScreen& screen, bool ownerRuns) 
     const Point saved = input.CursorPos();
     input.MoveMouse(target);
     clock.Sleep(kSettleMs);
+    // The user took the pointer back during the settle time: it stays where the user put it,
+    // and the press is not sent (it would go wherever the user is pointing).
+    if (input.CursorPos() != target) {
+        leftAt_ = saved;
+        return Finish(Outcome::kDropped, "the user took the pointer");
+    }
     // The window may have closed, moved or been covered, or the user pressed a button, during
     // the settle time: a press now would go to whatever lies under the pointer.
     if (!ShowsPoint(window_, target) || AnyButtonDown()) {
@@ -181,7 +187,10 @@ MoveExecutor::Step MoveExecutor::Next(const GameScreen& screen, bool ownerRuns) 
     }
     PressAndRelease(button);
     clock.Sleep(kSettleMs);
-    input.MoveMouse(saved);
+    // Given back where the user left it, unless the user has already taken it elsewhere.
+    if (input.CursorPos() == target) {
+        input.MoveMouse(saved);
+    }
     leftAt_ = saved;
     ++result_.clicks;
     ++next_;

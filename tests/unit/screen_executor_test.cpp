@@ -222,6 +222,32 @@ TEST_F(ExecutorTest, WaitsForTheUsersPointerToRestBeforeTheNextClick) {
     EXPECT_NE(rest, moves.back().cursor);
 }
 
+// The user grabs the pointer in the few milliseconds the executor holds it: no press goes out
+// wherever the user is pointing, and the pointer is not snatched back.
+TEST_F(ExecutorTest, AUserWhoTakesThePointerDuringAClickKeepsIt) {
+    for (const bool beforePress : {true, false}) {
+        SCOPED_TRACE(beforePress ? "before the press" : "after the press");
+        desk.ClearEvents();
+        desk.SetCursorPos(kUserCursor);
+        executor.PointerLeftAt(kUserCursor);
+        const Point user{1500, 900};
+        bool moved = false;
+        desk.OnSleep([&](FakeDesktop& d) {
+            const bool pressed = !Of(Kind::kButtonUp).empty();
+            if (!moved && !d.Events().empty() && pressed != beforePress) {
+                moved = true;
+                d.SetCursorPos(user);
+            }
+        });
+        const MoveResult result = Run({0});
+        desk.OnSleep({});
+        EXPECT_TRUE(moved);
+        EXPECT_EQ(desk.CursorPos(), user);
+        EXPECT_EQ(Of(Kind::kButtonDown).size(), beforePress ? 0u : 1u);
+        EXPECT_EQ(result.clicks, beforePress ? 0 : 1);
+    }
+}
+
 TEST_F(ExecutorTest, DropsTheMoveWhileTheUserKeepsUsingThePointer) {
     int step = 0;
     const MoveResult result = Run({0, 3}, [&](int s, bool&) {
