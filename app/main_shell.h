@@ -91,6 +91,9 @@ class MainShell {
     virtual bool IsBugReportOpen() = 0;
     /// Whether the control lies under the screen point.
     virtual bool IsControlAt(int controlId, Point screen) = 0;
+    /// Whether one of the window's menus or a modal window of the program is open: a click in the
+    /// game would close the menu the user just opened or take the keyboard from the dialog.
+    virtual bool IsMenuOrDialogOpen() = 0;
 };
 
 }  // namespace zibbo

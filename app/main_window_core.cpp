@@ -7,7 +7,6 @@
 #include "app/rooms.h"
 #include "app/window_layout.h"
 #include "platform/platform.h"
-#include "screen/play_flags.h"
 #include "settings/program_settings.h"
 #include "settings/settings_file.h"
 #include "settings/startup_sound.h"
@@ -43,6 +42,7 @@ class MainWindowCore::View final : public PlayWindow {
     bool IsAutoPlayButtonAt(Point screen) override {
         return core_.shell_.IsControlAt(ids::kAutoPlayButton, screen);
     }
+    bool IsMenuOrDialogOpen() override { return core_.shell_.IsMenuOrDialogOpen(); }
 
   private:
     MainWindowCore& core_;
@@ -81,7 +81,7 @@ void MainWindowCore::OnInitDialog() {
     // 2. Big and small icon.
     shell_.SetIcons();
     // 3. The locator never takes this window for the game.
-    MainWindowHandle = shell_.OwnWindow();
+    screen_.ownWindow = shell_.OwnWindow();
     // 4. The board view sits on control 1009.
     shell_.MoveControl(ids::kBoardView, kTemplateBoardViewRect);
     // 5. The options dialog's small icons come from the same pictures when it opens.
@@ -115,7 +115,7 @@ void MainWindowCore::OnInitDialog() {
     play_->controller.Start();
     char line[96];
     std::snprintf(line, sizeof line, "started; window 0x%llx, screen DPI %d",
-                  static_cast<unsigned long long>(MainWindowHandle), dpi_);
+                  static_cast<unsigned long long>(screen_.ownWindow), dpi_);
     Log(line);
 }
 
@@ -340,12 +340,13 @@ void MainWindowCore::OnEscape() {
 }
 
 void MainWindowCore::OnShown() {
-    MainWindowHandle = shell_.OwnWindow();
+    screen_.ownWindow = shell_.OwnWindow();
 }
 
 void MainWindowCore::BeforeModal(const char* why) {
     // A modal window runs its own event loop: the controller's timers go on under it, but the
     // move in progress was worked out from a board that may be gone when the window closes.
+    play_->controller.DropMove(why);
     if (hooks_.dropMove) {
         hooks_.dropMove(why);
     }
@@ -356,7 +357,7 @@ bool MainWindowCore::ControlHeld() const {
 }
 
 bool MainWindowCore::AutoPlayRunning() const {
-    return AutoPlayOn;
+    return play_->controller.AutoPlayOn();
 }
 
 void MainWindowCore::Log(const std::string& line) const {

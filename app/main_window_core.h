@@ -44,9 +44,9 @@ struct MainWindowHooks {
     std::function<void(const std::string&)> log;
     /// Whether Ctrl is held now; empty: the platform layer's keyboard state.
     std::function<bool()> controlHeld;
-    /// Called right before every modal window the core opens (options, about box, bug report,
-    /// message boxes) with what opens: the move in progress must be dropped, since its clicks
-    /// were worked out from a board that may be gone when the window closes.
+    /// Told right before every modal window the core opens (options, about box, bug report,
+    /// message boxes) with what opens, after the play controller dropped the move in progress:
+    /// its clicks were worked out from a board that may be gone when the window closes.
     std::function<void(const char* why)> dropMove;
     /// The session's hint for when no game window is found; empty: none.
     std::string noGameHint;

@@ -21,11 +21,8 @@
 #include <vector>
 
 #include "app/controller/headless_driver.h"
-#include "app/controller/play_state.h"
 #include "platform/fake/fake_desktop.h"
 #include "platform/x11/x11_backend.h"
-#include "screen/locator_state.h"
-#include "screen/play_flags.h"
 #include "settings/program_settings.h"
 #include "vision/image_file.h"
 
@@ -85,8 +82,6 @@ void BM_AutoPlayStepsMemory(benchmark::State& state) {
     for (auto _ : state) {
         FakeDesktop desk({1920, 1080});
         InstallBackend(&desk);
-        ResetLocatorState();
-        ResetPlayState();
         Settings() = ProgramSettings{};
         Settings().PlaySpeed = 1;
         const WindowId game =
@@ -118,12 +113,13 @@ void BM_AutoPlayStepsMemory(benchmark::State& state) {
         driver.RunUntil([&] { return screen.IsValid(); }, 10000);
         driver.Controller().ToggleAutoPlay();
         const auto start = std::chrono::steady_clock::now();
-        driver.RunUntil([&] { return steps >= kSteps || !AutoPlayOn; }, 0xFFFFFFF0u);
+        driver.RunUntil([&] { return steps >= kSteps || !driver.Controller().AutoPlayOn(); },
+                        0xFFFFFFF0u);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const long rssAfter = ResidentKb();
         const int fdsAfter = OpenDescriptors();
-        if (AutoPlayOn) {
+        if (driver.Controller().AutoPlayOn()) {
             driver.Controller().ToggleAutoPlay();
         }
         state.counters["steps"] = steps;
@@ -161,8 +157,6 @@ void BM_MonitorPracticeTableCpu(benchmark::State& state) {
     }
     const double seconds = double(state.range(0));
     for (auto _ : state) {
-        ResetLocatorState();
-        ResetPlayState();
         Settings() = ProgramSettings{};
         Engine engine(7);
         GameScreen screen;

@@ -34,23 +34,23 @@ void Run(benchmark::State& state, const zibbo::Board& board, bool rainbow) {
     zibbo::Engine engine(1);
     zibbo::Settings().rainbow = rainbow;
     for (auto _ : state) {
-        zibbo::ResetEngineState();
+        engine.memory = {};
         benchmark::DoNotOptimize(engine.ChooseMove(board, false));
     }
     zibbo::Settings().rainbow = false;
 }
 
 void RunPlainSearch(benchmark::State& state, const zibbo::Board& board) {
-    zibbo::ResetEngineState();
+    const zibbo::EngineMemory memory;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(zibbo::PickChainStartReference(board));
+        benchmark::DoNotOptimize(zibbo::PickChainStartReference(board, memory));
     }
 }
 
 void RunChainSearch(benchmark::State& state, const zibbo::Board& board) {
-    zibbo::ResetEngineState();
+    const zibbo::EngineMemory memory;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(zibbo::PickChainStart(board));
+        benchmark::DoNotOptimize(zibbo::PickChainStart(board, memory));
     }
 }
 

@@ -206,11 +206,10 @@ int main(int argc, char** argv) {
         std::printf("(no capture at %s: its cases are left out)\n", capturePath.c_str());
     }
 
-    MatchTolerance = kTolerance;
     for (const Case& c : cases) {
         Point fast{-1, -1};
         Point reference{-1, -1};
-        const bool found = FindBitmap(*c.image, *c.templ, fast);
+        const bool found = FindBitmap(*c.image, *c.templ, fast, kTolerance);
         if (found != FindBitmapReference(*c.image, *c.templ, kTolerance, reference) ||
             !(fast == reference)) {
             std::fprintf(stderr, "find_bitmap_bench: %s: the fast search disagrees\n",
@@ -224,7 +223,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((c.name + "/zibbo").c_str(), [c](benchmark::State& state) {
             Point p;
             for (auto _ : state) {
-                benchmark::DoNotOptimize(FindBitmap(*c.image, *c.templ, p));
+                benchmark::DoNotOptimize(FindBitmap(*c.image, *c.templ, p, kTolerance));
             }
         })->Unit(benchmark::kMicrosecond);
 #ifdef ZIBBO_HAVE_OPENCV

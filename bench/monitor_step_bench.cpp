@@ -21,7 +21,6 @@
 #include "platform/platform.h"
 #include "platform/x11/x11_backend.h"
 #include "screen/game_screen.h"
-#include "screen/locator_state.h"
 
 // Xlib last: its macros (None, Bool, Status) clash with the headers above.
 #include <X11/Xlib.h>
@@ -75,7 +74,6 @@ class LiveTable {
             return;
         }
         std::this_thread::sleep_for(std::chrono::seconds(2));  // first paint
-        ResetLocatorState();
         for (int call = 0; call < 12 && !screen.IsValid(); ++call) {
             screen.Locate();
         }

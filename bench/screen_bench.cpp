@@ -20,7 +20,6 @@
 #include "platform/fake/fake_desktop.h"
 #include "platform/x11/x11_backend.h"
 #include "screen/game_screen.h"
-#include "screen/locator_state.h"
 #include "vision/image_file.h"
 #include "vision/imaging.h"
 
@@ -85,7 +84,6 @@ struct FakeGame {
     WindowId window = kNoWindow;
     FakeGame() {
         InstallBackend(&desk);
-        ResetLocatorState();
         window = desk.AddWindow("Practice table", "Chromium", kBrowser);
         desk.Paint(window, {0, 0}, Frame());
         desk.SetForeground(window);
@@ -113,8 +111,8 @@ void BM_ColdSearchRegionFake(benchmark::State& state) {
     screen.Locate();  // sees the window once, so later calls search only
     for (auto _ : state) {
         state.PauseTiming();
-        LastLocated = false;
-        SearchRegionIndex = region - 1;
+        screen.locator.lastLocated = false;
+        screen.locator.searchRegionIndex = region - 1;
         screen.anchorX = screen.anchorY = 0;
         state.ResumeTiming();
         benchmark::DoNotOptimize(screen.Locate());
@@ -185,7 +183,6 @@ void BM_MonitorStepLive(benchmark::State& state) {
         state.SkipWithError(live.error.c_str());
         return;
     }
-    ResetLocatorState();
     GameScreen screen;
     if (!FindGame(screen)) {
         state.SkipWithError("the game was not found on the display");
@@ -202,14 +199,13 @@ void BM_ColdSearchRegionLive(benchmark::State& state) {
         state.SkipWithError(live.error.c_str());
         return;
     }
-    ResetLocatorState();
     const int region = int(state.range(0));
     GameScreen screen;
     screen.Locate();
     for (auto _ : state) {
         state.PauseTiming();
-        LastLocated = false;
-        SearchRegionIndex = region - 1;
+        screen.locator.lastLocated = false;
+        screen.locator.searchRegionIndex = region - 1;
         screen.anchorX = screen.anchorY = 0;
         state.ResumeTiming();
         benchmark::DoNotOptimize(screen.Locate());

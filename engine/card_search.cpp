@@ -13,15 +13,17 @@ namespace {
 
 // The reserve is empty unless the rainbow search is on, and this test runs at every step of the
 // chain search.
-inline bool IsReserved(int offset) {
-    if (RainbowReserve.empty()) {
+using Reserve = std::vector<std::int32_t>;
+
+inline bool IsReserved(const Reserve& reserve, int offset) {
+    if (reserve.empty()) {
         return false;
     }
-    return std::find(RainbowReserve.begin(), RainbowReserve.end(), offset) != RainbowReserve.end();
+    return std::find(reserve.begin(), reserve.end(), offset) != reserve.end();
 }
 
-inline bool Match(int i, int j, std::string_view cards) {
-    if (IsReserved(i) || IsReserved(j)) {
+inline bool Match(int i, int j, std::string_view cards, const Reserve& reserve) {
+    if (IsReserved(reserve, i) || IsReserved(reserve, j)) {
         return false;
     }
     if (!IsCardSlot(cards, j)) {
@@ -51,7 +53,7 @@ struct WorkText {
     std::size_t size;
 };
 
-int Chain(WorkText cards, int a, int b) {
+int Chain(WorkText cards, int a, int b, const Reserve& reserve) {
     for (int k = std::max(a, 0); k < a + 3 && static_cast<std::size_t>(k) < cards.size; ++k) {
         cards.chars[k] = '.';
     }
@@ -63,8 +65,8 @@ int Chain(WorkText cards, int a, int b) {
     int best = 0;
     if (o < kHandRowEnd) {
         for (int k = kHandRow; k < kHandRowEnd; k += 3) {
-            if (k != o && Match(o, k, view)) {
-                best = std::max(best, Chain(cards, o, k));
+            if (k != o && Match(o, k, view, reserve)) {
+                best = std::max(best, Chain(cards, o, k, reserve));
             }
         }
     }
@@ -73,12 +75,12 @@ int Chain(WorkText cards, int a, int b) {
 
 }  // namespace
 
-bool CardsMatch(int i, int j, std::string_view cards) {
-    return Match(i, j, cards);
+bool CardsMatch(int i, int j, std::string_view cards, const EngineMemory& memory) {
+    return Match(i, j, cards, memory.rainbowReserve);
 }
 
-int ChainLength(std::string cards, int a, int b) {
-    return Chain(WorkText(cards), a, b);
+int ChainLength(std::string cards, int a, int b, const EngineMemory& memory) {
+    return Chain(WorkText(cards), a, b, memory.rainbowReserve);
 }
 
 std::string ClearHandWilds(std::string_view text) {
@@ -101,13 +103,13 @@ namespace {
 // at most 8 x 2^8 states instead of 8! sequences, with exactly the plain search's results.
 class ChainTable {
   public:
-    explicit ChainTable(const WorkText& work) {
+    ChainTable(const WorkText& work, const Reserve& reserve) {
         for (int v = 0; v < kSlots; ++v) {
             if (!IsCardSlot(work.View(), 3 * v)) {
                 continue;
             }
             for (int k = 0; k < kSlots; ++k) {
-                if (k != v && Match(3 * v, 3 * k, work.View())) {
+                if (k != v && Match(3 * v, 3 * k, work.View(), reserve)) {
                     follows_[v] |= uint8_t(1u << k);
                 }
             }
@@ -138,7 +140,7 @@ class ChainTable {
 
 }  // namespace
 
-int PickChainStart(const Board& board) {
+int PickChainStart(const Board& board, const EngineMemory& memory) {
     const std::string_view text = board.Text();
     std::string hand = ClearHandWilds(text.substr(kHandRow, kHandRowEnd));
     for (int slot = kPlayRowEnd - 3; slot >= kPlayRow; slot -= 3) {
@@ -149,7 +151,7 @@ int PickChainStart(const Board& board) {
     }
     const WorkText work(hand);
     const bool anchored = work.size > kHandRowEnd;
-    ChainTable chains(work);
+    ChainTable chains(work, memory.rainbowReserve);
 
     // The same order of starts and the same strict comparison as the plain search, so ties go
     // the same way.
@@ -163,7 +165,7 @@ int PickChainStart(const Board& board) {
         if (anchored) {
             // The play-row card is the one tested for being a card; the hand card i is the one
             // that follows it.
-            if (CardsMatch(i, kPlayRow, work.View())) {
+            if (CardsMatch(i, kPlayRow, work.View(), memory)) {
                 const int c = chains.Length(1u << v, v);
                 if (c > best) {
                     best = c;
@@ -173,7 +175,7 @@ int PickChainStart(const Board& board) {
             continue;
         }
         for (int j = kHandRow; j < kHandRowEnd; j += 3) {
-            if (j != i && CardsMatch(i, j, work.View())) {
+            if (j != i && CardsMatch(i, j, work.View(), memory)) {
                 const int k = j / 3;
                 const int c = chains.Length((1u << v) | (1u << k), k);
                 if (c > best) {
@@ -186,14 +188,15 @@ int PickChainStart(const Board& board) {
     return start;
 }
 
-int PickRainbowCard(const Board& board) {
-    if (RainbowSuspended) {
+int PickRainbowCard(const Board& board, EngineMemory& memory) {
+    std::vector<std::int32_t>& reserve = memory.rainbowReserve;
+    if (memory.rainbowSuspended) {
         return -1;
     }
     const std::string_view text = board.Text();
     if (CountCardSlots(text.substr(kPlayRow, kPlayRowEnd - kPlayRow)) == 0 &&
         CountCardSlots(text.substr(kHandRow, kHandRowEnd)) < 7) {
-        RainbowSuspended = true;
+        memory.rainbowSuspended = true;
         return -1;
     }
     const std::string_view s = text.substr(0, kPlayRowEnd);
@@ -237,24 +240,24 @@ int PickRainbowCard(const Board& board) {
             continue;
         }
         used.push_back(left != '.' ? left : right);
-        RainbowReserve.push_back(i);
-        RainbowReserve.push_back(i + 1);
-        RainbowReserve.push_back(i + 2);
+        reserve.push_back(i);
+        reserve.push_back(i + 1);
+        reserve.push_back(i + 2);
         ++count;
     }
 
     if (count == 4) {
         const int t = LastCardSlot(s);
         if (t < kPlayRow || s[t + 2] == symbol) {
-            for (std::size_t e = 0; e < RainbowReserve.size(); e += 3) {
-                if (RainbowReserve[e] < kPlayRow) {
-                    return RainbowReserve[e];
+            for (std::size_t e = 0; e < reserve.size(); e += 3) {
+                if (reserve[e] < kPlayRow) {
+                    return reserve[e];
                 }
             }
         } else {
             // Left colour against left colour and right against right only.
-            for (std::size_t index = 0; index < RainbowReserve.size(); index += 3) {
-                const int e = RainbowReserve[index];
+            for (std::size_t index = 0; index < reserve.size(); index += 3) {
+                const int e = reserve[index];
                 if (s[t] != '.' && s[e] == s[t]) {
                     return e;
                 }
@@ -264,8 +267,8 @@ int PickRainbowCard(const Board& board) {
             }
         }
     }
-    if (count == CountCardSlots(s) && !RainbowReserve.empty()) {
-        RainbowReserve.clear();
+    if (count == CountCardSlots(s) && !reserve.empty()) {
+        reserve.clear();
     }
     return -1;
 }

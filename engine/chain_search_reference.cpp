@@ -7,7 +7,7 @@
 
 namespace zibbo {
 
-int PickChainStartReference(const Board& board) {
+int PickChainStartReference(const Board& board, const EngineMemory& memory) {
     const std::string_view text = board.Text();
     std::string work = ClearHandWilds(text.substr(kHandRow, kHandRowEnd));
     for (int slot = kPlayRowEnd - 3; slot >= kPlayRow; slot -= 3) {
@@ -25,8 +25,8 @@ int PickChainStartReference(const Board& board) {
             continue;
         }
         if (anchored) {
-            if (CardsMatch(i, kPlayRow, work)) {
-                const int c = ChainLength(work, kPlayRow, i);
+            if (CardsMatch(i, kPlayRow, work, memory)) {
+                const int c = ChainLength(work, kPlayRow, i, memory);
                 if (c > best) {
                     best = c;
                     start = i;
@@ -35,8 +35,8 @@ int PickChainStartReference(const Board& board) {
             continue;
         }
         for (int j = kHandRow; j < kHandRowEnd; j += 3) {
-            if (j != i && CardsMatch(i, j, work)) {
-                const int c = ChainLength(work, i, j);
+            if (j != i && CardsMatch(i, j, work, memory)) {
+                const int c = ChainLength(work, i, j, memory);
                 if (c > best) {
                     best = c;
                     start = i;

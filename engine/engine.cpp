@@ -16,7 +16,7 @@ constexpr std::int32_t kWildUsed = 37;
 
 class Move {
   public:
-    explicit Move(bool displayOnly) : displayOnly_(displayOnly) {}
+    Move(bool displayOnly, EngineMemory& memory) : displayOnly_(displayOnly), memory_(memory) {}
 
     /// Clicks `position` and remembers `code` as the last action.
     MoveList Choose(std::int32_t position, std::int32_t code) {
@@ -28,17 +28,18 @@ class Move {
     void Append(std::int32_t position) { list_.push_back(position); }
     void Remember(std::int32_t code) {
         if (!displayOnly_) {
-            LastAction = code;
+            memory_.lastAction = code;
         }
     }
     MoveList Done() { return std::move(list_); }
 
   private:
     bool displayOnly_;
+    EngineMemory& memory_;
     MoveList list_;
 };
 
-MoveList ScreenFlag50(const Board& board, Move move) {
+MoveList ScreenFlag50(const Board& board, const EngineMemory& memory, Move move) {
     // With three or more empty hand slots the plus-two power-up is worth more than the wild.
     const char first = CountEmptyHandSlots(board) >= 3 ? 'P' : 'W';
     const char second = first == 'P' ? 'W' : 'P';
@@ -48,7 +49,7 @@ MoveList ScreenFlag50(const Board& board, Move move) {
         }
     }
     const bool undoShown = board[kUndoFlag] == 'X';
-    if (undoShown && LastAction == kPlusTwoUsed) {
+    if (undoShown && memory.lastAction == kPlusTwoUsed) {
         move.Append(kUndoFlag);
     }
     if (undoShown) {
@@ -71,18 +72,18 @@ MoveList PickScreen(const Board& board, Move move) {
     return move.Choose(kPickScreenFlag);
 }
 
-MoveList CardStep(const Board& board, Move move) {
+MoveList CardStep(const Board& board, EngineMemory& memory, Move move) {
     if (CountCardSlots(board.Text().substr(0, kPlayRowEnd)) >= 8) {
-        RainbowSuspended = false;
+        memory.rainbowSuspended = false;
     }
-    RainbowReserve.clear();
+    memory.rainbowReserve.clear();
     const bool rainbow = Settings().rainbow;
     if (rainbow) {
-        if (const int card = PickRainbowCard(board); card != -1) {
+        if (const int card = PickRainbowCard(board, memory); card != -1) {
             return move.Choose(card, 0);
         }
     }
-    if (const int card = PickChainStart(board); card != -1) {
+    if (const int card = PickChainStart(board, memory); card != -1) {
         return move.Choose(card, 0);
     }
     if (const int plusTwo = FindPowerUp(board, 'P')) {
@@ -114,9 +115,9 @@ Engine::Engine(unsigned seed) {
 }
 
 MoveList Engine::ChooseMove(const Board& board, bool displayOnly) {
-    Move move(displayOnly);
+    Move move(displayOnly, memory);
     if (board[kScreenFlag50] == 'X') {
-        return ScreenFlag50(board, std::move(move));
+        return ScreenFlag50(board, memory, std::move(move));
     }
     for (const int flag : {kScreenFlag52, kPlayAgainFlag, kScreenFlag53}) {
         if (board[flag] == 'X') {
@@ -135,7 +136,7 @@ MoveList Engine::ChooseMove(const Board& board, bool displayOnly) {
         move.Remember(0);
         return move.Done();
     }
-    return CardStep(board, std::move(move));
+    return CardStep(board, memory, std::move(move));
 }
 
 }  // namespace zibbo

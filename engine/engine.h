@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/board.h"
+#include "engine/engine_state.h"
 #include "engine/move_list.h"
 
 namespace zibbo {
@@ -9,8 +10,8 @@ namespace zibbo {
 /// from, so a run can be replayed.
 void SeedRandom(unsigned seed);
 
-/// Turns one board into what to click next. The engine's memory lives in the process-wide
-/// values of engine/engine_state.h; the `rainbow` setting is read at every call.
+/// Turns one board into what to click next, remembering what it needs of earlier calls; the
+/// `rainbow` setting is read at every call.
 class Engine {
   public:
     /// Seeds the generator from the clock (seconds).
@@ -19,9 +20,12 @@ class Engine {
     explicit Engine(unsigned seed);
     virtual ~Engine() = default;
 
-    /// The move list for `board`. With `displayOnly` (a hint that is only shown) LastAction is
+    /// The move list for `board`. With `displayOnly` (a hint that is only shown) lastAction is
     /// left alone; everything else behaves the same as for a move that is carried out.
-    MoveList ChooseMove(const Board& board, bool displayOnly);
+    virtual MoveList ChooseMove(const Board& board, bool displayOnly);
+
+    /// What the engine remembers between calls.
+    EngineMemory memory;
 };
 
 }  // namespace zibbo

@@ -208,11 +208,10 @@ char GameScreen::ReadPlayAgain(int32_t X, int32_t Y) {
     }
     // Without the button's picture, the button is known by a yellow bar with orange above or
     // below it, and is clicked 90 pixels to the bar's right.
-    MatchTolerance = 35;
     char result = '.';
     for (int id : kPlayAgainBars) {
         Point p;
-        if (!FindResourceInRect(gameWindow, id, p, {X - 82, Y - 66, X + 216, Y + 86})) {
+        if (!FindResourceInRect(gameWindow, id, p, {X - 82, Y - 66, X + 216, Y + 86}, 35)) {
             continue;
         }
         if (CountColorPixelsInRect(gameWindow, kOrange, {p.x + 20, p.y + 12, p.x + 30, p.y + 28},
@@ -224,7 +223,6 @@ char GameScreen::ReadPlayAgain(int32_t X, int32_t Y) {
         }
         break;
     }
-    MatchTolerance = 0;
     return result;
 }
 
@@ -234,15 +232,12 @@ char GameScreen::ReadOkButton(int32_t X, int32_t Y) {
     if (!GrabRect(gameWindow, around, capture)) {
         return '.';
     }
-    MatchTolerance = 95;
-    char result = '.';
     Point p;
-    if (FindResourceInBitmap(capture, kOkButton, p)) {
-        clickPoints[55] = {around.left + p.x, around.top + p.y};
-        result = 'X';
+    if (!FindResourceInBitmap(capture, kOkButton, p, 95)) {
+        return '.';
     }
-    MatchTolerance = 0;
-    return result;
+    clickPoints[55] = {around.left + p.x, around.top + p.y};
+    return 'X';
 }
 
 }  // namespace zibbo

@@ -66,8 +66,6 @@ int RecogniseDigit(const Image& cell, Colour colour, Colour other, int tolerance
     // The digit pictures carry the screen's rounding like every template; the two colours the
     // filter wrote must carry it too before the pictures are compared with them.
     ReduceImage(twoColour, Platform().Screen().Precision());
-    const int saved = MatchTolerance;
-    MatchTolerance = 0;
     int digit = -1;
     for (int d = 0; d < 10 && digit < 0; ++d) {
         Point p;
@@ -75,7 +73,6 @@ int RecogniseDigit(const Image& cell, Colour colour, Colour other, int tolerance
             digit = d;
         }
     }
-    MatchTolerance = saved;
     return digit;
 }
 

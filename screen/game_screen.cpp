@@ -1,6 +1,7 @@
 #include "screen/game_screen.h"
 
 #include "platform/platform.h"
+#include "settings/program_settings.h"
 #include "vision/imaging.h"
 
 namespace zibbo {
@@ -40,6 +41,20 @@ void GameScreen::ComputeClickPoints() {
     };
     for (int v = 36; v < kBoardPositions; ++v) {
         clickPoints[v] = {X + kOffsets[v - 36].x, Y + kOffsets[v - 36].y};
+    }
+}
+
+MoveResult GameScreen::PerformMove(const std::vector<int32_t>& moves) {
+    const ProgramSettings& settings = Settings();
+    MoveExecutor executor;
+    executor.Begin(*this, moves, MoveOwner::kCaller, settings.AlwaysPlayAgain,
+                   uint32_t((settings.PlaySpeed + 5) * 100));
+    for (;;) {
+        const MoveExecutor::Step step = executor.Next(*this, true);
+        Platform().Time().Sleep(step.nextMs);
+        if (step.done) {
+            return executor.Result();
+        }
     }
 }
 

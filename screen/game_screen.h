@@ -14,6 +14,8 @@
 
 #include "platform/geometry.h"
 #include "platform/window_system.h"
+#include "screen/locator_state.h"
+#include "screen/move_executor.h"
 
 namespace zibbo {
 
@@ -40,6 +42,8 @@ class GameScreen {
     /// previous result.
     bool Locate();
     void ComputeClickPoints();
+    /// Sends the browser's zoom reset at the next Locate, as for a window seen long enough.
+    void ArmZoomReset();
 
     /// One reading of the game screen: Locate, then the 58-character board state string; 58 '.'
     /// when the game is not found.
@@ -49,9 +53,11 @@ class GameScreen {
     /// The best score; 0 when nothing is read.
     int ReadBest();
 
-    /// Clicks each board position of the move list in order, pacing the clicks by PlaySpeed and
-    /// stopping early when AutoPlayOn is cleared during a wait. Always reports true.
-    bool PerformMove(const std::vector<int32_t>& moves);
+    /// Clicks a whole move at once for callers without a timer (tools and tests): the executor's
+    /// steps with plain sleeps between them, paced by PlaySpeed, the play-again buttons only
+    /// with AlwaysPlayAgain. Nothing else runs meanwhile; the play controller clicks step by step
+    /// on its timer instead.
+    MoveResult PerformMove(const std::vector<int32_t>& moves);
 
     WindowId gameWindow = kNoWindow;
     /// The anchor point; (0, 0) means none.
@@ -59,6 +65,11 @@ class GameScreen {
     int32_t anchorY = 0;
     /// One point per board position, indexed by the move list value.
     std::array<Point, kBoardPositions> clickPoints{};
+    /// The assistant's own top-level window, which is never taken for the game window; the main
+    /// window sets it (kNoWindow in tools and tests).
+    WindowId ownWindow = kNoWindow;
+    /// What the locator remembers between calls.
+    LocatorState locator;
 
   private:
     char ReadPlayAgain(int32_t X, int32_t Y);

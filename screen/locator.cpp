@@ -5,7 +5,6 @@
 #include "platform/platform.h"
 #include "screen/game_screen.h"
 #include "screen/locator_state.h"
-#include "screen/play_flags.h"
 #include "screen/window_finder.h"
 #include "vision/imaging.h"
 
@@ -26,7 +25,7 @@ constexpr Colour kDarkBar = MakeColour(33, 33, 33);
 constexpr Colour kBlack = MakeColour(0, 0, 0);
 constexpr Colour kOrange = MakeColour(255, 150, 0);
 
-Rect SearchRegion(int index, int32_t W, int32_t H) {
+Rect SearchRegion(const LocatorState& state, int index, int32_t W, int32_t H) {
     switch (index) {
         case 1:
             return {0, 0, W / 2, H / 2};
@@ -41,7 +40,7 @@ Rect SearchRegion(int index, int32_t W, int32_t H) {
         case 6:
             return {0, H / 2 - 30, W, H / 2 + 30};
         default: {
-            const Point p = LastAnchorMatch;
+            const Point p = state.lastAnchorMatch;
             return {p.x - 25, p.y - 25, p.x + 25, p.y + 25};
         }
     }
@@ -57,8 +56,8 @@ bool ConfirmAnchor(WindowId window, Point p) {
     }
     const Rect below{p.x + 20, p.y + 12, p.x + 30, p.y + 28};
     const Rect above{p.x + 20, p.y - 23, p.x + 30, p.y - 7};
-    return CountColorPixelsInRect(window, kOrange, below, MatchTolerance) >= 10 ||
-           CountColorPixelsInRect(window, kOrange, above, MatchTolerance) >= 10;
+    return CountColorPixelsInRect(window, kOrange, below, kAnchorTolerance) >= 10 ||
+           CountColorPixelsInRect(window, kOrange, above, kAnchorTolerance) >= 10;
 }
 
 // Whether any of a grid of points over the window shows the window itself: a window entirely
@@ -83,25 +82,25 @@ bool PartlyVisible(WindowId window) {
     return false;
 }
 
-bool SearchedWithoutGame(WindowId window) {
-    return std::find(WindowsWithoutGame.begin(), WindowsWithoutGame.end(), window) !=
-           WindowsWithoutGame.end();
+bool SearchedWithoutGame(const LocatorState& state, WindowId window) {
+    return std::find(state.windowsWithoutGame.begin(), state.windowsWithoutGame.end(), window) !=
+           state.windowsWithoutGame.end();
 }
 
 // The first candidate, topmost first, whose search cycle has not yet come up empty; below the
 // topmost only windows that show at least part of themselves.
-WindowId NextCandidate(const std::vector<WindowId>& candidates) {
+WindowId NextCandidate(const LocatorState& state, const std::vector<WindowId>& candidates) {
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const WindowId w = candidates[i];
-        if (!SearchedWithoutGame(w) && (i == 0 || PartlyVisible(w))) {
+        if (!SearchedWithoutGame(state, w) && (i == 0 || PartlyVisible(w))) {
             return w;
         }
     }
     return kNoWindow;
 }
 
-SearchedWindow* Remembered(WindowId window) {
-    for (SearchedWindow& s : SearchedWindows) {
+SearchedWindow* Remembered(LocatorState& state, WindowId window) {
+    for (SearchedWindow& s : state.searchedWindows) {
         if (s.window == window) {
             return &s;
         }
@@ -111,27 +110,27 @@ SearchedWindow* Remembered(WindowId window) {
 
 // The locator turns from one window to another: the one it leaves keeps its zoom reset and its
 // place in the region cycle for when the round comes back to it.
-void SwitchWindow(WindowId from, WindowId to, uint32_t now) {
+void SwitchWindow(LocatorState& state, WindowId from, WindowId to, uint32_t now) {
     if (from != kNoWindow) {
-        SearchedWindow* s = Remembered(from);
+        SearchedWindow* s = Remembered(state, from);
         if (!s) {
-            SearchedWindows.push_back({from});
-            s = &SearchedWindows.back();
+            state.searchedWindows.push_back({from});
+            s = &state.searchedWindows.back();
         }
-        s->zoomResetPending = ZoomResetPending;
-        s->seenTime = WindowSeenTime;
-        s->searchRegionIndex = SearchRegionIndex;
+        s->zoomResetPending = state.zoomResetPending;
+        s->seenTime = state.windowSeenTime;
+        s->searchRegionIndex = state.searchRegionIndex;
     }
-    FailedSearches = 0;
-    if (const SearchedWindow* s = Remembered(to)) {
-        ZoomResetPending = s->zoomResetPending;
-        WindowSeenTime = s->seenTime;
-        SearchRegionIndex = s->searchRegionIndex;
+    state.failedSearches = 0;
+    if (const SearchedWindow* s = Remembered(state, to)) {
+        state.zoomResetPending = s->zoomResetPending;
+        state.windowSeenTime = s->seenTime;
+        state.searchRegionIndex = s->searchRegionIndex;
         return;
     }
-    ZoomResetPending = true;
-    WindowSeenTime = now;
-    SearchRegionIndex = 0;  // a full cycle for the new window
+    state.zoomResetPending = true;
+    state.windowSeenTime = now;
+    state.searchRegionIndex = 0;  // a full cycle for the new window
 }
 
 void SendZoomReset() {
@@ -144,12 +143,18 @@ void SendZoomReset() {
 
 }  // namespace
 
+void GameScreen::ArmZoomReset() {
+    locator.zoomResetPending = true;
+    locator.windowSeenTime = Platform().Time().TickCount() - kZoomResetDelayMs;
+    locator.lastLocated = false;
+}
+
 bool GameScreen::FindGameWindow() {
     WindowSystem& windows = Platform().Windows();
     const WindowId desktop = windows.DesktopWindow();
     gameWindow = kNoWindow;
 
-    const WindowId sticky = StickyGameWindow;
+    const WindowId sticky = locator.stickyGameWindow;
     if (sticky != kNoWindow && windows.IsWindow(sticky) && windows.IsVisible(sticky) &&
         !windows.IsMinimized(sticky) && sticky != desktop) {
         gameWindow = sticky;
@@ -159,34 +164,34 @@ bool GameScreen::FindGameWindow() {
     std::vector<WindowId> candidates;
     CollectCandidateWindows(candidates);
     std::erase_if(candidates,
-                  [desktop](WindowId w) { return w == MainWindowHandle || w == desktop; });
-    std::erase_if(WindowsWithoutGame, [&](WindowId w) {
+                  [this, desktop](WindowId w) { return w == ownWindow || w == desktop; });
+    std::erase_if(locator.windowsWithoutGame, [&](WindowId w) {
         return std::find(candidates.begin(), candidates.end(), w) == candidates.end();
     });
     const bool anchorFound = anchorX != 0 || anchorY != 0;
-    if (anchorFound &&
-        std::find(candidates.begin(), candidates.end(), PreviousWindowHandle) != candidates.end()) {
+    if (anchorFound && std::find(candidates.begin(), candidates.end(),
+                                 locator.previousWindowHandle) != candidates.end()) {
         // The window the anchor was just found in is the one to confirm below.
-        gameWindow = PreviousWindowHandle;
+        gameWindow = locator.previousWindowHandle;
     } else {
-        gameWindow = NextCandidate(candidates);
+        gameWindow = NextCandidate(locator, candidates);
     }
     if (gameWindow == kNoWindow && !candidates.empty()) {
         // Every candidate had its search cycle: start the round again from the top.
-        WindowsWithoutGame.clear();
+        locator.windowsWithoutGame.clear();
         gameWindow = candidates.front();
     }
 
     if (gameWindow != kNoWindow && anchorFound) {
         // The window is only kept when the anchor's pixel on screen really is its own.
-        if (StickyGameWindow == kNoWindow && gameWindow == PreviousWindowHandle) {
+        if (locator.stickyGameWindow == kNoWindow && gameWindow == locator.previousWindowHandle) {
             const Point screen = WindowPointToScreen(gameWindow, anchorX, anchorY);
             if (TopLevelAncestor(windows.WindowFromPoint(screen)) == gameWindow) {
-                StickyGameWindow = gameWindow;
+                locator.stickyGameWindow = gameWindow;
             }
         }
-        if (StickyGameWindow != gameWindow) {
-            StickyGameWindow = kNoWindow;
+        if (locator.stickyGameWindow != gameWindow) {
+            locator.stickyGameWindow = kNoWindow;
             gameWindow = kNoWindow;
             return false;
         }
@@ -196,13 +201,12 @@ bool GameScreen::FindGameWindow() {
 
 bool GameScreen::Locate() {
     if (IsPrimaryButtonDown()) {
-        return LastLocated;
+        return locator.lastLocated;
     }
     auto notFound = [this] {
-        LastLocated = false;
+        locator.lastLocated = false;
         anchorX = 0;
         anchorY = 0;
-        MatchTolerance = 0;
         return false;
     };
     if (!FindGameWindow()) {
@@ -217,79 +221,76 @@ bool GameScreen::Locate() {
         gameWindow = kNoWindow;
         return notFound();
     }
-    CurrentWindowRect = *rect;
+    locator.currentWindowRect = *rect;
     // A window that only moved keeps its anchor; a resized one is searched afresh.
-    if (CurrentWindowRect.Width() != PreviousWindowRect.Width() ||
-        CurrentWindowRect.Height() != PreviousWindowRect.Height()) {
-        LastLocated = false;
+    if (locator.currentWindowRect.Width() != locator.previousWindowRect.Width() ||
+        locator.currentWindowRect.Height() != locator.previousWindowRect.Height()) {
+        locator.lastLocated = false;
     }
-    PreviousWindowRect = CurrentWindowRect;
+    locator.previousWindowRect = locator.currentWindowRect;
 
     const uint32_t now = clock.TickCount();
-    if (!detail::LocateHasRun) {
-        detail::LocateHasRun = true;
-        WindowSeenTime = now;
+    if (!locator.locateHasRun) {
+        locator.locateHasRun = true;
+        locator.windowSeenTime = now;
     }
-    if (gameWindow != PreviousWindowHandle) {
-        LastLocated = false;
-        SwitchWindow(PreviousWindowHandle, gameWindow, now);
+    if (gameWindow != locator.previousWindowHandle) {
+        locator.lastLocated = false;
+        SwitchWindow(locator, locator.previousWindowHandle, gameWindow, now);
     }
-    if (ZoomResetPending && windows.Foreground() == gameWindow &&
-        uint32_t(now - WindowSeenTime) >= kZoomResetDelayMs) {
-        ZoomResetPending = false;
+    if (locator.zoomResetPending && windows.Foreground() == gameWindow &&
+        uint32_t(now - locator.windowSeenTime) >= kZoomResetDelayMs) {
+        locator.zoomResetPending = false;
         if (IsBrowserWindow(gameWindow)) {
             SendZoomReset();
         }
     }
 
-    PreviousWindowHandle = gameWindow;
-    if (++SearchRegionIndex >= 7) {
-        SearchRegionIndex = 1;
+    locator.previousWindowHandle = gameWindow;
+    if (++locator.searchRegionIndex >= 7) {
+        locator.searchRegionIndex = 1;
     }
-    if (LastLocated) {
-        SearchRegionIndex = 7;
+    if (locator.lastLocated) {
+        locator.searchRegionIndex = 7;
     }
-    const int32_t W = CurrentWindowRect.Width();
-    const int32_t H = CurrentWindowRect.Height();
-    const Rect region = SearchRegion(SearchRegionIndex, W, H);
+    const int32_t W = locator.currentWindowRect.Width();
+    const int32_t H = locator.currentWindowRect.Height();
+    const Rect region = SearchRegion(locator, locator.searchRegionIndex, W, H);
 
     TakeWindowSnapshot(gameWindow);
 
-    MatchTolerance = kAnchorTolerance;
-    AnchorInLeftThird = false;
+    locator.anchorInLeftThird = false;
     bool found = false;
     for (int id : kAnchorBars) {
         Point p;
-        if (FindResourceInRect(gameWindow, id, p, region)) {
-            LastAnchorMatch = p;
+        if (FindResourceInRect(gameWindow, id, p, region, kAnchorTolerance)) {
+            locator.lastAnchorMatch = p;
             found = true;
             break;
         }
     }
-    if (found && ConfirmAnchor(gameWindow, LastAnchorMatch)) {
-        AnchorInLeftThird = LastAnchorMatch.x < W / 3;
+    if (found && ConfirmAnchor(gameWindow, locator.lastAnchorMatch)) {
+        locator.anchorInLeftThird = locator.lastAnchorMatch.x < W / 3;
     } else {
-        MatchTolerance = 0;
         Point p;
         if (!FindResourceInRect(gameWindow, kAnchorKnob, p, region)) {
             // A whole cycle of regions without the game: the next candidate has its turn.
-            if (++FailedSearches >= kSearchRegions) {
-                FailedSearches = 0;
-                WindowsWithoutGame.push_back(gameWindow);
+            if (++locator.failedSearches >= kSearchRegions) {
+                locator.failedSearches = 0;
+                locator.windowsWithoutGame.push_back(gameWindow);
             }
             return notFound();
         }
-        LastAnchorMatch = p;
+        locator.lastAnchorMatch = p;
     }
 
-    FailedSearches = 0;
-    WindowsWithoutGame.clear();
-    SearchedWindows.clear();
-    anchorX = LastAnchorMatch.x;
-    anchorY = LastAnchorMatch.y;
+    locator.failedSearches = 0;
+    locator.windowsWithoutGame.clear();
+    locator.searchedWindows.clear();
+    anchorX = locator.lastAnchorMatch.x;
+    anchorY = locator.lastAnchorMatch.y;
     ComputeClickPoints();
-    MatchTolerance = 0;
-    LastLocated = true;
+    locator.lastLocated = true;
     return true;
 }
 

@@ -247,11 +247,10 @@ WindowId WaitForSteadyTable() {
 // The anchor point: a bar template confirmed by the dark bar and the orange edge, else the knob.
 std::optional<Point> FindAnchor(WindowId w, const Image& knob) {
     const Rect all{0, 0, ScreenSnapshot.Width() - 1, ScreenSnapshot.Height() - 1};
-    MatchTolerance = 35;
     std::optional<Point> found;
     for (int id : {998, 997, 996}) {
         Point p;
-        if (!FindResourceInRect(w, id, p, all)) {
+        if (!FindResourceInRect(w, id, p, all, 35)) {
             continue;
         }
         const bool dark =
@@ -265,7 +264,6 @@ std::optional<Point> FindAnchor(WindowId w, const Image& knob) {
         }
         break;
     }
-    MatchTolerance = 0;
     if (!found && !knob.Empty()) {
         Point p;
         if (FindBitmap(ScreenSnapshot, knob, p)) {

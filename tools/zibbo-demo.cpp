@@ -18,12 +18,10 @@
 #include <vector>
 
 #include "app/controller/headless_driver.h"
-#include "app/controller/play_state.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
 #include "platform/x11/x11_backend.h"
 #include "screen/game_screen.h"
-#include "screen/play_flags.h"
 #include "settings/program_settings.h"
 #include "vision/image_file.h"
 #include "vision/imaging.h"
@@ -139,15 +137,15 @@ int Play(unsigned seed, const std::string& capturePath) {
             // either.)
             bool ended = false;
             controller.SetStepObserver([&](const PlayController::Step& step) {
-                if (step.kind == PlayController::Step::Kind::kAutoPlay && AutoPlayOn &&
+                if (step.kind == PlayController::Step::Kind::kAutoPlay && controller.AutoPlayOn() &&
                     step.board[51] == 'X') {
                     ended = true;
                     controller.ToggleAutoPlay();
                 }
             });
             controller.ToggleAutoPlay();  // as the user presses AutoPlay
-            driver.RunUntil([] { return !AutoPlayOn; }, 15 * 60 * 1000);
-            if (AutoPlayOn) {
+            driver.RunUntil([&] { return !controller.AutoPlayOn(); }, 15 * 60 * 1000);
+            if (controller.AutoPlayOn()) {
                 controller.ToggleAutoPlay();
             }
             if (!ended) {
@@ -155,8 +153,9 @@ int Play(unsigned seed, const std::string& capturePath) {
                           << driver.Window().texts[kStateSlot] << ")\n";
                 status = 1;
             }
-            std::cout << "games=" << GamesCount << " tokens=" << TokensTotal
-                      << " best=" << BestScore << "\n";
+            std::cout << "games=" << controller.counters.games
+                      << " tokens=" << controller.counters.tokens
+                      << " best=" << controller.counters.best << "\n";
             std::string why;
             if (WriteImageFile(capturePath, ScreenSnapshot, &why)) {
                 std::cout << "final screen saved to " << capturePath << "\n";

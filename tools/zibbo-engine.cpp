@@ -5,8 +5,9 @@
 //   zibbo-engine [--rainbow] [--seed N] < boards.txt
 //
 // A line is `play <board>` (the move is carried out), `show <board>` (only shown as a hint) or
-// a bare `<board>` (played). The answer is `[v1,v2,...] last=L`, L being LastAction after the
-// call. A malformed line is reported on standard error and skipped; the exit status is then 1.
+// a bare `<board>` (played). The answer is `[v1,v2,...] last=L`, L being the engine's last action
+// after the call. A malformed line is reported on standard error and skipped; the exit status is
+// then 1.
 
 #include <charconv>
 #include <cstdio>
@@ -17,7 +18,6 @@
 
 #include "engine/board.h"
 #include "engine/engine.h"
-#include "engine/engine_state.h"
 #include "settings/program_settings.h"
 
 namespace {
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
         for (std::size_t k = 0; k < moves.size(); ++k) {
             out += (k ? "," : "") + std::to_string(moves[k]);
         }
-        out += "] last=" + std::to_string(zibbo::LastAction);
+        out += "] last=" + std::to_string(engine.memory.lastAction);
         // Flushed per line so a program driving the tool through a pipe sees each answer.
         std::cout << out << std::endl;
     }

@@ -15,7 +15,6 @@
 
 #include "platform/platform.h"
 #include "screen/game_screen.h"
-#include "screen/locator_state.h"
 #include "ui/picture/board_picture.h"
 #include "vision/debug_log.h"
 #include "vision/image_file.h"
@@ -102,7 +101,6 @@ class PictureDesktop final : public Backend, WindowSystem, ScreenPixels, Input, 
 std::string ReadPicture(const std::string& path, const Image& picture, std::string& board) {
     PictureDesktop desktop(picture);
     InstallBackend(&desktop);
-    ResetLocatorState();
     std::string line;
     {
         GameScreen screen;
@@ -121,7 +119,6 @@ std::string ReadPicture(const std::string& path, const Image& picture, std::stri
                     : "none";
     }
     InstallBackend(nullptr);
-    ResetLocatorState();
     return line;
 }
 

@@ -20,8 +20,6 @@
 
 namespace zibbo {
 
-int MatchTolerance = 0;
-
 namespace {
 
 constexpr int kBpp = Image::kBytesPerPixel;
@@ -241,7 +239,7 @@ class Matcher {
 
 }  // namespace
 
-bool FindBitmap(const Image& image, const Image& templ, Point& out) {
+bool FindBitmap(const Image& image, const Image& templ, Point& out, int tolerance) {
     if (image.Empty() || templ.Empty()) {
         return false;
     }
@@ -252,7 +250,7 @@ bool FindBitmap(const Image& image, const Image& templ, Point& out) {
     if (w > W || h > H) {
         return false;
     }
-    const int tol = MatchTolerance;
+    const int tol = tolerance;
     if (tol < 0) {
         return false;  // no difference is at most a negative tolerance
     }

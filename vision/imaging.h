@@ -20,10 +20,6 @@ namespace zibbo {
 /// is cut from it so that all readings of the step see one frame.
 extern Image ScreenSnapshot;
 
-/// Per-channel tolerance that FindBitmap applies. Callers that need a loose comparison set it and
-/// put it back to 0 when they are done.
-extern int MatchTolerance;
-
 /// The built-in bitmap with that resource number; an empty image when there is none. The
 /// reference stays valid for the whole run.
 const Image& LoadTemplateBitmap(int resourceId);
@@ -51,19 +47,20 @@ bool GrabRect(WindowId window, Rect rect, Image& out);
 bool TakeWindowSnapshot(WindowId window);
 
 /// Finds `templ` inside `image`: the first position, top row first and left to right, at which
-/// every template pixel is within MatchTolerance of the image on blue, green and red. `out`
-/// receives the centre (x + w / 2, y + h / 2) of the match in image coordinates.
-bool FindBitmap(const Image& image, const Image& templ, Point& out);
+/// every template pixel is within `tolerance` of the image on blue, green and red (0: exactly).
+/// `out` receives the centre (x + w / 2, y + h / 2) of the match in image coordinates.
+bool FindBitmap(const Image& image, const Image& templ, Point& out, int tolerance = 0);
 
 /// FindBitmap with the resource as the image searched and `bitmap` as the template.
-bool FindBitmapInResource(int resourceId, const Image& bitmap, Point& out);
+bool FindBitmapInResource(int resourceId, const Image& bitmap, Point& out, int tolerance = 0);
 
 /// FindBitmap with `bitmap` as the image searched and the resource as the template.
-bool FindResourceInBitmap(const Image& bitmap, int resourceId, Point& out);
+bool FindResourceInBitmap(const Image& bitmap, int resourceId, Point& out, int tolerance = 0);
 
 /// GrabRect, then FindBitmap; the point is moved by (rect.left, rect.top) into rect's coordinates.
-bool FindTemplateInRect(WindowId window, const Image& templ, Point& out, Rect rect);
-bool FindResourceInRect(WindowId window, int resourceId, Point& out, Rect rect);
+bool FindTemplateInRect(WindowId window, const Image& templ, Point& out, Rect rect,
+                        int tolerance = 0);
+bool FindResourceInRect(WindowId window, int resourceId, Point& out, Rect rect, int tolerance = 0);
 
 /// Number of pixels whose blue, green and red each lie within [c - tolerance, c + tolerance].
 int CountColorPixels(const Image& bitmap, Colour colour, int tolerance);

@@ -9,18 +9,18 @@ Image& GrabBuffer() {
     return buffer;
 }
 
-bool FindBitmapInResource(int resourceId, const Image& bitmap, Point& out) {
-    return FindBitmap(LoadTemplateBitmap(resourceId), bitmap, out);
+bool FindBitmapInResource(int resourceId, const Image& bitmap, Point& out, int tolerance) {
+    return FindBitmap(LoadTemplateBitmap(resourceId), bitmap, out, tolerance);
 }
 
-bool FindResourceInBitmap(const Image& bitmap, int resourceId, Point& out) {
-    return FindBitmap(bitmap, LoadTemplateBitmap(resourceId), out);
+bool FindResourceInBitmap(const Image& bitmap, int resourceId, Point& out, int tolerance) {
+    return FindBitmap(bitmap, LoadTemplateBitmap(resourceId), out, tolerance);
 }
 
-bool FindTemplateInRect(WindowId window, const Image& templ, Point& out, Rect rect) {
+bool FindTemplateInRect(WindowId window, const Image& templ, Point& out, Rect rect, int tolerance) {
     Image& grab = GrabBuffer();
     GrabRect(window, rect, grab);
-    if (!FindBitmap(grab, templ, out)) {
+    if (!FindBitmap(grab, templ, out, tolerance)) {
         return false;
     }
     out.x += rect.left;
@@ -28,8 +28,8 @@ bool FindTemplateInRect(WindowId window, const Image& templ, Point& out, Rect re
     return true;
 }
 
-bool FindResourceInRect(WindowId window, int resourceId, Point& out, Rect rect) {
-    return FindTemplateInRect(window, LoadTemplateBitmap(resourceId), out, rect);
+bool FindResourceInRect(WindowId window, int resourceId, Point& out, Rect rect, int tolerance) {
+    return FindTemplateInRect(window, LoadTemplateBitmap(resourceId), out, rect, tolerance);
 }
 
 bool FindResourceKeyed(int resourceId, const Image& bitmap, Point& out, Colour keyColour,
@@ -46,6 +46,7 @@ bool FindResourceKeyed(int resourceId, const Image& bitmap, Point& out, Colour k
     if (!KeyedTemplate(resourceId, keyColour, other, tolerance, filteredResource, scratch)) {
         return false;
     }
+    // The filter has already applied the tolerance: what is left must match exactly.
     return FindBitmap(*filteredResource, filteredBitmap, out);
 }
 

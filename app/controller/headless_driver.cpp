@@ -3,18 +3,12 @@
 #include <algorithm>
 
 #include "platform/platform.h"
-#include "screen/move_executor.h"
 
 namespace zibbo {
 
 HeadlessDriver::HeadlessDriver(GameScreen& screen, Engine& engine, LocalDateTime& dateTime)
     : controller_(screen, engine, timers_, window_, dateTime) {
-    SetMessagePump([this] { timers_.RunDue([this](int id) { Dispatch(id); }); });
     controller_.Start();
-}
-
-HeadlessDriver::~HeadlessDriver() {
-    SetMessagePump({});
 }
 
 bool HeadlessDriver::RunUntil(const std::function<bool()>& done, uint32_t ms) {

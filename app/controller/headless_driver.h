@@ -22,10 +22,8 @@ class SystemDateTime final : public LocalDateTime {
 
 class HeadlessDriver {
   public:
-    /// Installs the executor's message pump (the timers) until destruction and starts the
-    /// controller's timers.
+    /// Starts the controller's timers.
     HeadlessDriver(GameScreen& screen, Engine& engine, LocalDateTime& dateTime);
-    ~HeadlessDriver();
     HeadlessDriver(const HeadlessDriver&) = delete;
     HeadlessDriver& operator=(const HeadlessDriver&) = delete;
 

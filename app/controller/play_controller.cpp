@@ -3,26 +3,19 @@
 #include <cmath>
 
 #include "app/controller/counter_line.h"
-#include "app/controller/play_state.h"
 #include "engine/board.h"
 #include "platform/platform.h"
-#include "screen/locator_state.h"
-#include "screen/play_flags.h"
 #include "screen/window_finder.h"
 #include "settings/program_settings.h"
 
 namespace zibbo {
 namespace {
 
-constexpr uint32_t kStatusPeriodMs = 500;
+constexpr uint32_t kStatusPeriodMs = PlayController::kStartupTimers[0].ms;
 constexpr uint32_t kStatusAfterHintMs = 1000;
 constexpr uint32_t kElapsedPeriodMs = 1000;
-constexpr uint32_t kClockDelayMs = 60000;
 constexpr uint32_t kHoldToStopMs = 3000;
 constexpr double kHoldSlackPixels = 15.0;
-// The locator sends the zoom reset to a window it has seen for this long; arming it as seen that
-// long ago sends it at the next locate.
-constexpr uint32_t kZoomResetDelayMs = 3000;
 
 std::string Describe(const MoveList& moves) {
     std::string text = "[";
@@ -43,8 +36,13 @@ PlayController::PlayController(GameScreen& screen, Engine& engine, PlayTimers& t
     : screen_(screen), engine_(engine), timers_(timers), window_(window), dateTime_(dateTime) {}
 
 void PlayController::Start() {
-    timers_.SetTimer(kStatusTimer, kStatusPeriodMs);
-    timers_.SetTimer(kShowClockTimer, kClockDelayMs);
+    for (const TimerStart& t : kStartupTimers) {
+        timers_.SetTimer(t.id, t.ms);
+    }
+}
+
+bool PlayController::PlaysAgain() const {
+    return (Settings().AlwaysPlayAgain || playAgainUntilLimit_) && !playLimitReached_;
 }
 
 uint32_t PlayController::PlayPeriod() const {
@@ -52,20 +50,28 @@ uint32_t PlayController::PlayPeriod() const {
 }
 
 void PlayController::ToggleAutoPlay() {
-    if (!AutoPlayOn && !screen_.Locate()) {
+    if (!autoPlayOn_ && !screen_.Locate()) {
         Log("AutoPlay pressed, but the game is not found");
         return;
     }
-    AutoPlayOn = !AutoPlayOn;
-    ProgramSettings& settings = Settings();
-    if (AutoPlayOn) {
-        if (!PlayHintRunning) {
-            // Off the button, so that a click the user makes next is not taken for another
-            // press of AutoPlay.
-            Input& input = Platform().InputDevice();
-            const Point p = input.CursorPos();
-            input.MoveMouse({p.x, p.y - 25});
-        }
+    autoPlayOn_ = !autoPlayOn_;
+    // Autoplay takes over from Play Hint's move, or stops its own: either way the move in
+    // progress was read for a step that no longer runs.
+    if (executor_.Busy()) {
+        DropMove(autoPlayOn_ ? "autoplay took over" : "autoplay stopped");
+    }
+    // A limited play time means playing again until the limit; it is the rule of this run and
+    // never reaches the settings.
+    playAgainUntilLimit_ = Settings().PlayTime < 6;
+    playLimitReached_ = false;
+    if (autoPlayOn_) {
+        // Off the button, so that a click the user makes next is not taken for another press of
+        // AutoPlay.
+        Input& input = Platform().InputDevice();
+        const Point p = input.CursorPos();
+        input.MoveMouse({p.x, p.y - 25});
+        // Where it really went: the screen's edge may have stopped it.
+        executor_.PointerLeftAt(input.CursorPos());
         timers_.KillTimer(kStatusTimer);
         timers_.SetTimer(kPlayTimer, PlayPeriod());
         ArmPlayTimeLimit();
@@ -79,16 +85,12 @@ void PlayController::ToggleAutoPlay() {
         timers_.KillTimer(kPlayLimitTimer);
         timers_.KillTimer(kClockTimer);
     }
-    // A limited play time means playing again until the limit.
-    if (settings.PlayTime < 6 && !settings.AlwaysPlayAgain) {
-        settings.AlwaysPlayAgain = true;
-    }
-    window_.UpdateAutoPlayButtons(AutoPlayOn);
-    Log(AutoPlayOn ? "autoplay on" : "autoplay off");
+    window_.UpdateAutoPlayButtons(autoPlayOn_);
+    Log(autoPlayOn_ ? "autoplay on" : "autoplay off");
 }
 
 void PlayController::StopAutoPlay(const char* why) {
-    if (!AutoPlayOn) {
+    if (!autoPlayOn_) {
         return;
     }
     Log(std::string("stopping autoplay: ") + why);
@@ -105,7 +107,7 @@ void PlayController::ArmPlayTimeLimit() {
 }
 
 void PlayController::ShowHint() {
-    if (!screen_.IsValid() || AutoPlayOn || !hintReady) {
+    if (!screen_.IsValid() || autoPlayOn_ || !hintReady || executor_.Busy()) {
         return;
     }
     timers_.KillTimer(kStatusTimer);
@@ -121,22 +123,84 @@ void PlayController::ShowHint() {
 }
 
 void PlayController::PlayHint() {
-    if (!screen_.IsValid() || AutoPlayOn || !playReady) {
+    if (!screen_.IsValid() || autoPlayOn_ || !playReady || executor_.Busy()) {
         return;
     }
     timers_.KillTimer(kStatusTimer);
     playReady = false;
-    PlayHintRunning = true;
+    playHintRunning_ = true;
     const std::string board = screen_.ReadBoard();
     window_.SetBoard(board);
     UpdateCounters(board);
-    AutoPlayOn = true;  // the executor clicks only while this is set
     const MoveList moves = engine_.ChooseMove(Board(board), false);
     Report(Step::Kind::kPlayHint, board, moves);
-    playReady = screen_.PerformMove(moves);
-    AutoPlayOn = false;
-    PlayHintRunning = false;
-    timers_.SetTimer(kStatusTimer, kStatusAfterHintMs);
+    StartMove(MoveOwner::kPlayHint, board, moves);
+}
+
+void PlayController::DropMove(const char* why) {
+    if (!executor_.Busy()) {
+        return;
+    }
+    executor_.Drop(why);
+    timers_.KillTimer(kClickTimer);
+    FinishMove(0);
+}
+
+bool PlayController::OwnerRuns() const {
+    switch (executor_.Owner()) {
+        case MoveOwner::kAutoPlay:
+            return autoPlayOn_;
+        case MoveOwner::kPlayHint:
+            return playHintRunning_;
+        default:
+            return false;
+    }
+}
+
+void PlayController::StartMove(MoveOwner owner, const std::string& board, const MoveList& moves) {
+    moveBoard_ = board;
+    moveList_ = moves;
+    executor_.Begin(screen_, moves, owner, PlaysAgain(), PlayPeriod());
+    ClickStep();
+}
+
+void PlayController::ClickStep() {
+    if (executor_.Busy() && window_.IsMenuOrDialogOpen()) {
+        executor_.Drop("a menu or dialog of the assistant is open");
+    }
+    const MoveExecutor::Step step = executor_.Next(screen_, OwnerRuns());
+    if (!step.done) {
+        timers_.SetTimer(kClickTimer, step.nextMs);
+        return;
+    }
+    timers_.KillTimer(kClickTimer);
+    FinishMove(step.nextMs);
+}
+
+void PlayController::FinishMove(uint32_t extraMs) {
+    const MoveResult& result = executor_.Result();
+    if (result.outcome != MoveResult::Outcome::kClicked && !moveList_.empty()) {
+        Log(std::string(result.outcome == MoveResult::Outcome::kDropped ? "move dropped"
+                                                                        : "move refused") +
+            " after " + std::to_string(result.clicks) + " of " + std::to_string(moveList_.size()) +
+            " clicks: " + result.why);
+    }
+    playReady = true;
+    if (executor_.Owner() == MoveOwner::kPlayHint) {
+        playHintRunning_ = false;
+        // Autoplay may have taken over; it runs without the status timer.
+        if (!autoPlayOn_) {
+            timers_.SetTimer(kStatusTimer, kStatusAfterHintMs);
+        }
+        return;
+    }
+    // Only a move that really clicked can stall: refused and dropped clicks changed nothing on
+    // the page because they never reached it.
+    if (result.clicks > 0) {
+        stall_.Clicked(moveBoard_, moveList_);
+    }
+    StopAtGameEnd(moveBoard_);
+    AfterPlayStep(extraMs);
 }
 
 void PlayController::MonitorStep() {
@@ -167,21 +231,18 @@ void PlayController::AutoPlayStep() {
     UpdateCounters(board);
     const MoveList moves = engine_.ChooseMove(Board(board), false);
     Report(Step::Kind::kAutoPlay, board, moves);
-    // Only a move that is really clicked can stall: while the user holds the button, or the game
-    // is lost, the executor clicks nothing, and without AlwaysPlayAgain it leaves 51 and 52 alone.
-    const bool refused = !moves.empty() && !Settings().AlwaysPlayAgain &&
-                         (moves.front() == 51 || moves.front() == 52);
-    const bool clicks = screen_.IsValid() && !IsPrimaryButtonDown() && !refused;
-    switch (clicks ? stall_.Observe(board, moves) : StallGuard::Action::kNone) {
+    switch (stall_.Before(board, moves)) {
         case StallGuard::Action::kNone:
-            playReady = screen_.PerformMove(moves);
-            break;
+            // The move's end runs the rest of the step.
+            StartMove(MoveOwner::kAutoPlay, board, moves);
+            return;
         case StallGuard::Action::kResetZoom:
             // The same click on the same board changed nothing several times: the page is most
             // likely zoomed. Reset the zoom as for a new window instead of clicking again.
             Log("the same move changes nothing: resetting the page zoom");
-            ArmZoomReset();
+            screen_.ArmZoomReset();
             playReady = true;
+            StopAtGameEnd(board);
             break;
         case StallGuard::Action::kStop:
             Log("the same move still changes nothing after the zoom reset; check that the page "
@@ -190,18 +251,15 @@ void PlayController::AutoPlayStep() {
             stalled_ = true;
             SetState(kStallText);
             StopAutoPlay("clicks have no effect");
-            return;
+            break;
     }
-    if (!Settings().AlwaysPlayAgain && IsBoard(board) &&
-        board[std::size_t(kPlayAgainFlag)] == 'X') {
-        StopAutoPlay("end of the game");
-    }
+    AfterPlayStep(0);
 }
 
-void PlayController::ArmZoomReset() {
-    ZoomResetPending = true;
-    WindowSeenTime = Platform().Time().TickCount() - kZoomResetDelayMs;
-    LastLocated = false;
+void PlayController::StopAtGameEnd(const std::string& board) {
+    if (!PlaysAgain() && IsBoard(board) && board[std::size_t(kPlayAgainFlag)] == 'X') {
+        StopAutoPlay("end of the game");
+    }
 }
 
 void PlayController::UpdateCounters(const std::string& board) {
@@ -209,35 +267,36 @@ void PlayController::UpdateCounters(const std::string& board) {
         return;
     }
     if (board[std::size_t(kPlayAgainFlag)] == 'X') {
-        if (GameEndArmed) {
-            GameEndArmed = false;
+        if (gameEndArmed_) {
+            gameEndArmed_ = false;
             // A game shown in the left third of the window is not the user's own table.
-            if (!AnchorInLeftThird) {
-                GamesCount += 1;
+            if (!screen_.locator.anchorInLeftThird) {
+                counters.games += 1;
             }
             int32_t t = screen_.ReadTokens();
             if (t < 0 || t >= 2000) {
                 t = 0;
             }
-            TokensTotal += t;
+            counters.tokens += t;
             ShowCounters();
             Log("game end: tokens " + std::to_string(t) +
-                (AnchorInLeftThird ? " (not counted)" : ""));
+                (screen_.locator.anchorInLeftThird ? " (not counted)" : ""));
         }
-    } else if (!GameEndArmed && screen_.IsForeground()) {
-        GameEndArmed = true;
+    } else if (!gameEndArmed_ && screen_.IsForeground()) {
+        gameEndArmed_ = true;
     }
     if (board[std::size_t(kInPlayFlag)] == '.') {
         const int32_t b = screen_.ReadBest();
-        if (b > BestScore && b >= 1 && b <= 149) {
-            BestScore = b;
+        if (b > counters.best && b >= 1 && b <= 149) {
+            counters.best = b;
         }
         ShowCounters();
     }
 }
 
 void PlayController::ShowCounters() {
-    window_.SetSkinText(kCounterSlot, FormatCounterLine(GamesCount, TokensTotal, BestScore));
+    window_.SetSkinText(kCounterSlot,
+                        FormatCounterLine(counters.games, counters.tokens, counters.best));
 }
 
 void PlayController::SetState(const std::string& text) {
@@ -254,8 +313,12 @@ void PlayController::OnTimer(int id) {
             break;
         case kPlayLimitTimer:
             timers_.KillTimer(kPlayLimitTimer);
-            Settings().AlwaysPlayAgain = false;
+            playLimitReached_ = true;
             Log("play time reached: autoplay ends with this game");
+            break;
+        case kClickTimer:
+            timers_.KillTimer(kClickTimer);
+            ClickStep();
             break;
         case kClockTimer:
             if (showClock) {
@@ -282,7 +345,8 @@ void PlayController::StatusTick() {
         MonitorStep();
     } else if (screen_.HasWindow()) {
         noGameHintLogged_ = false;
-        SetState(ZoomResetPending ? "searching for game area" : "Searching for game area");
+        SetState(screen_.locator.zoomResetPending ? "searching for game area"
+                                                  : "Searching for game area");
     } else if (noGameHint_.empty()) {
         SetState("Game Not Found");
     } else {
@@ -296,11 +360,18 @@ void PlayController::StatusTick() {
 
 void PlayController::PlayTick() {
     timers_.KillTimer(kPlayTimer);
-    if (playReady) {
-        AutoPlayStep();
-    } else {
-        MonitorStep();  // a play step is still running, inside the executor's waits
+    if (!playReady || executor_.Busy()) {
+        return;  // the move in progress re-arms the play timer when it ends
     }
+    if (window_.IsMenuOrDialogOpen()) {
+        // Autoplay waits for the user to finish with the assistant's own menu or dialog.
+        AfterPlayStep(0);
+        return;
+    }
+    AutoPlayStep();
+}
+
+void PlayController::AfterPlayStep(uint32_t extraMs) {
     if (!screen_.HasWindow()) {
         StopAutoPlay("the game window is gone");
     }
@@ -308,29 +379,29 @@ void PlayController::PlayTick() {
     if (screen_.FindGameWindow()) {
         SetState("Playing...");
     }
-    if (AutoPlayOn) {
-        timers_.SetTimer(kPlayTimer, PlayPeriod());
+    if (autoPlayOn_) {
+        timers_.SetTimer(kPlayTimer, PlayPeriod() + extraMs);
     }
 }
 
 void PlayController::HoldToStop() {
     const uint32_t now = Platform().Time().TickCount();
     if (!holdTimed_) {
-        HoldStartTime = now;
+        holdStartTime_ = now;
         holdTimed_ = true;
     }
-    if (!IsPrimaryButtonDown() || !AutoPlayOn) {
-        HoldStartTime = now;
+    if (!IsPrimaryButtonDown() || !autoPlayOn_) {
+        holdStartTime_ = now;
         return;
     }
     const Point p = Platform().InputDevice().CursorPos();
-    const double dx = double(p.x) - double(HoldPosition.x);
-    const double dy = double(p.y) - double(HoldPosition.y);
+    const double dx = double(p.x) - double(holdPosition_.x);
+    const double dy = double(p.y) - double(holdPosition_.y);
     if (std::sqrt(dx * dx + dy * dy) > kHoldSlackPixels) {
-        HoldPosition = p;
-        HoldStartTime = now;
+        holdPosition_ = p;
+        holdStartTime_ = now;
     }
-    if (uint32_t(now - HoldStartTime) >= kHoldToStopMs && !window_.IsAutoPlayButtonAt(p)) {
+    if (uint32_t(now - holdStartTime_) >= kHoldToStopMs && !window_.IsAutoPlayButtonAt(p)) {
         StopAutoPlay("the mouse button was held down");
     }
 }
@@ -343,10 +414,10 @@ void PlayController::Report(Step::Kind kind, const std::string& board, const Mov
         return;
     }
     static constexpr const char* kNames[] = {"monitor", "autoplay", "show hint", "play hint"};
-    const std::string line = std::string(kNames[int(kind)]) + " board=" + board +
-                             " moves=" + Describe(moves) + " games=" + std::to_string(GamesCount) +
-                             " tokens=" + std::to_string(TokensTotal) +
-                             " best=" + std::to_string(BestScore);
+    const std::string line =
+        std::string(kNames[int(kind)]) + " board=" + board + " moves=" + Describe(moves) +
+        " games=" + std::to_string(counters.games) + " tokens=" + std::to_string(counters.tokens) +
+        " best=" + std::to_string(counters.best);
     // Watching an unchanged game would write a line every half second; only changes are news.
     if (kind == Step::Kind::kMonitor) {
         if (line == lastMonitorLine_) {

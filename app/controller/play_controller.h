@@ -7,11 +7,12 @@
 //
 // It knows no toolkit: timers, the window's texts, faces and board view, and the local time come
 // in through the small interfaces of play_timers.h and play_window.h; the game, the engine, the
-// settings and the platform input are used as they are. Everything runs on one thread. The
-// executor's waits between clicks run the event loop (SetMessagePump), so timer and button
-// handlers may run in the middle of a play step; the flags below keep such a nested handler from
-// starting a second step.
+// settings and the platform input are used as they are. Everything runs on one thread. A move is
+// clicked one click per step of the click timer (109), so the window's handlers run between two
+// clicks of a move, never inside one; before each click the executor looks again whether the
+// move may go on.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "engine/engine.h"
 #include "engine/move_list.h"
 #include "screen/game_screen.h"
+#include "screen/move_executor.h"
 
 namespace zibbo {
 
@@ -58,16 +60,49 @@ class PlayController {
     /// can be seen); empty: plain "Game Not Found".
     void SetNoGameHint(std::string hint) { noGameHint_ = std::move(hint); }
 
-    /// The controller's share of the window's initialisation: the status timer (500 ms) and the
-    /// timer that enables the elapsed-time display after a minute.
+    /// The counters shown in the counter slot; kept for the whole run, never saved.
+    struct Counters {
+        int32_t games = 0;
+        int32_t tokens = 0;
+        int32_t best = 0;
+    };
+
+    /// A timer the window starts when it opens.
+    struct TimerStart {
+        int id;
+        uint32_t ms;
+    };
+    /// The status timer (500 ms) and the timer that enables the elapsed-time display after a
+    /// minute.
+    static constexpr std::array<TimerStart, 2> kStartupTimers{
+        {{kStatusTimer, 500}, {kShowClockTimer, 60000}}};
+
+    /// The controller's share of the window's initialisation: starts kStartupTimers.
     void Start();
+
+    /// Autoplay runs (the AutoPlay button shows its Stop face).
+    bool AutoPlayOn() const { return autoPlayOn_; }
+    /// Play Hint's one move is in progress.
+    bool PlayHintRunning() const { return playHintRunning_; }
+    /// Whether a game end lets autoplay go on with the next game: the user's AlwaysPlayAgain, or
+    /// a limited play time that has not run out yet. Never written into the settings.
+    bool PlaysAgain() const;
+    /// A move is being clicked.
+    bool MoveInProgress() const { return executor_.Busy(); }
+    /// How the last move ended.
+    const MoveResult& LastMove() const { return executor_.Result(); }
+
+    /// Drops the rest of the move in progress, if any: the window calls it as it opens a modal
+    /// dialog, whose time open makes the board the move was read from stale. The next play step
+    /// reads the board again.
+    void DropMove(const char* why);
 
     // Button handlers.
     void ToggleAutoPlay();
     void ShowHint();
     void PlayHint();
 
-    /// The timer handler for 104 to 108 (103, the tray step, is the window's own).
+    /// The timer handler for 104 to 109 (103, the tray step, is the window's own).
     void OnTimer(int id);
 
     // The steps, public for the window and for tests.
@@ -84,15 +119,26 @@ class PlayController {
     bool showClock = false;
     /// When autoplay was last switched on (LocalDateTime seconds).
     int64_t autoPlayStartTime = 0;
+    Counters counters;
 
   private:
     void StatusTick();
     void PlayTick();
+    /// Starts clicking `moves`, read from `board`, on behalf of `owner`.
+    void StartMove(MoveOwner owner, const std::string& board, const MoveList& moves);
+    /// One click of the move in progress; arms the click timer for the next one or ends the move.
+    void ClickStep();
+    /// The move is over: feeds the stall guard with real clicks and hands the turn back to its
+    /// owner. `extraMs`: the wait the move's last click still asks for.
+    void FinishMove(uint32_t extraMs);
+    /// The end of an autoplay step: the stop rules, the status text and the next play tick.
+    void AfterPlayStep(uint32_t extraMs);
+    void StopAtGameEnd(const std::string& board);
+    bool OwnerRuns() const;
     void HoldToStop();
     /// ToggleAutoPlay for the controller's own stop rules: they stop autoplay, never start it
     /// (the user may have switched it off while the step ran).
     void StopAutoPlay(const char* why);
-    void ArmZoomReset();
     void ShowCounters();
     void SetState(const std::string& text);
     void Report(Step::Kind kind, const std::string& board, const MoveList& moves);
@@ -107,8 +153,22 @@ class PlayController {
     LogSink log_;
     StepObserver observer_;
     StallGuard stall_;
+    MoveExecutor executor_;
+    /// The board and move list of the move in progress (or the last one).
+    std::string moveBoard_;
+    MoveList moveList_;
+    bool autoPlayOn_ = false;
+    bool playHintRunning_ = false;
+    /// A limited play time plays again until the limit; then autoplay ends with the game.
+    bool playAgainUntilLimit_ = false;
+    bool playLimitReached_ = false;
+    /// The next play-again screen seen counts as the end of a game.
+    bool gameEndArmed_ = true;
     bool stalled_ = false;
     bool holdTimed_ = false;
+    /// Where the user's held button was last seen to rest (screen point), and since when.
+    Point holdPosition_;
+    uint32_t holdStartTime_ = 0;
     std::string lastMonitorLine_;
     std::string noGameHint_;
     /// The hint is in the log since the game window was last seen: the status timer's ticks

@@ -37,6 +37,10 @@ class PlayWindow {
     virtual bool IsBugReportOpen() = 0;
     /// Whether the AutoPlay button is what lies under the screen point (hold-to-stop spares it).
     virtual bool IsAutoPlayButtonAt(Point screen) = 0;
+    /// Whether one of the window's menus or modal dialogs is open. The user is then busy with
+    /// the assistant itself, and it clicks nothing: a click in the game would close the menu
+    /// under the user's pointer or take the keyboard from the dialog.
+    virtual bool IsMenuOrDialogOpen() { return false; }
 };
 
 /// The local date and time in seconds (any fixed epoch); only differences are shown.

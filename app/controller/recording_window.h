@@ -21,6 +21,7 @@ class RecordingWindow : public PlayWindow {
     void SetBoard(const std::string& text) override { board = text; }
     void SetHint(const MoveList& moves) override { hint = moves; }
     bool IsBugReportOpen() override { return bugReportOpen; }
+    bool IsMenuOrDialogOpen() override { return menuOrDialogOpen; }
     bool IsAutoPlayButtonAt(Point screen) override {
         return autoPlayButton.Width() > 0 && screen.x >= autoPlayButton.left &&
                screen.x < autoPlayButton.right && screen.y >= autoPlayButton.top &&
@@ -32,6 +33,7 @@ class RecordingWindow : public PlayWindow {
     std::string board;
     MoveList hint;
     bool bugReportOpen = false;
+    bool menuOrDialogOpen = false;
     /// Where the AutoPlay button lies on the screen (right and bottom exclusive); none by
     /// default.
     Rect autoPlayButton;

@@ -21,9 +21,12 @@ class StallGuard {
     /// Repeats of one move on one board that make a stall.
     static constexpr int kRepeats = 5;
 
-    /// Called with each autoplay step's board and the move about to be clicked. Steps that click
-    /// nothing are left out of the count.
-    Action Observe(const std::string& board, const MoveList& moves);
+    /// Asked before a move is clicked: acts instead of the click when the same move on the same
+    /// board has already been clicked kRepeats - 1 times in a row without changing anything.
+    Action Before(const std::string& board, const MoveList& moves);
+    /// Told after a move of which at least one click really went out. Moves that the executor
+    /// refused or dropped before any click are left out of the count.
+    void Clicked(const std::string& board, const MoveList& moves);
     void Reset() { *this = StallGuard{}; }
 
   private:

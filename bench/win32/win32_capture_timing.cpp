@@ -14,7 +14,6 @@
 
 #include "platform/win32/win32_backend.h"
 #include "screen/game_screen.h"
-#include "screen/locator_state.h"
 #include "vision/image_file.h"
 
 namespace zibbo {
@@ -53,7 +52,6 @@ int Run() {
         return 1;
     }
     InstallBackend(opened.backend.get());
-    ResetLocatorState();
 
     // The fixture is a capture of a 1600 x 1000 window's outer rectangle (one pixel more each
     // way); the window shows its first 1600 x 1000 pixels.

@@ -27,6 +27,7 @@
 #include "app/window_layout.h"
 #include "platform/platform.h"
 #include "platform/x11/x11_backend.h"
+#include "settings/dialog_template.h"
 #include "tests/e2e/e2e_helpers.h"
 
 namespace zibbo {
@@ -106,8 +107,8 @@ class Assistant {
             const std::size_t at = info.find(key + ":");
             return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + key.size() + 1);
         };
-        dialog_ = {value("Absolute upper-left X"),
-                   value("Absolute upper-left Y") + value("Height") - kTemplateClientSize.height};
+        client_ = {value("Absolute upper-left X"), value("Absolute upper-left Y")};
+        dialog_ = {client_.x, client_.y + value("Height") - kTemplateClientSize.height};
     }
     ~Assistant() {
         if (pid_ > 0) {
@@ -131,6 +132,15 @@ class Assistant {
         const int y = dialog_.y + (r.top + r.bottom) / 2;
         Shell("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) +
               " click 1");
+    }
+
+    /// A click on the title of the menu bar's first menu ("Options"), then the keys that choose
+    /// its first command ("Program options"), as the user makes them.
+    void OpenOptionsFromTheMenu() const {
+        Shell("xdotool mousemove --sync " + std::to_string(client_.x + 22) + " " +
+              std::to_string((client_.y + dialog_.y) / 2) + " click 1");
+        SleepMs(500);
+        Shell("xdotool key Down Return");
     }
 
     /// The board view on the screen.
@@ -168,7 +178,8 @@ class Assistant {
     fs::path dir_;
     pid_t pid_ = 0;
     WindowId window_ = kNoWindow;
-    Point dialog_;
+    Point client_;  // the top-left corner of the window's client area, above the menu bar
+    Point dialog_;  // the skinned dialog's, below the menu bar
 };
 
 // The display and the browser with the table, for the whole test program.
@@ -320,6 +331,34 @@ TEST_F(AssistantWindowTest, PlayHintPlaysOneMoveAndShowHintOnlyShowsIt) {
     EXPECT_GT(changed, 50) << "no arrow on the board view";
     SleepMs(3000);
     EXPECT_EQ(Number(table->Title(), "plays"), playsBefore);
+}
+
+// The user opens Options from the menu bar while autoplay runs, looks at it for five seconds and
+// cancels: nothing the assistant read before the dialog is clicked after it, and the game goes on
+// without a misclick.
+TEST_F(AssistantWindowTest, OptionsOpenedDuringAutoplayLeaveTheGameGoingOn) {
+    const int offBefore = assistant->Count("autoplay off");
+    assistant->Press(ids::kAutoPlayButton);
+    ASSERT_TRUE(WaitFor([] { return assistant->Count("autoplay on") > 0; }, 10));
+    ASSERT_TRUE(WaitFor([&] { return assistant->Count("autoplay board=") >= 3; }, 30));
+    const std::string optionsTitle(kOptionsTitle);
+    assistant->OpenOptionsFromTheMenu();
+    const bool opened = WaitFor([&] { return FindWindow(optionsTitle) != kNoWindow; }, 10);
+    SleepMs(5000);
+    const int playsAtCancel = Number(table->Title(), "plays");
+    Shell("xdotool key Escape");
+    const bool closed = WaitFor([&] { return FindWindow(optionsTitle) == kNoWindow; }, 10);
+    const bool goesOn =
+        WaitFor([&] { return Number(table->Title(), "plays") >= playsAtCancel + 3; }, 60);
+    assistant->Press(ids::kAutoPlayButton);
+    WaitFor([&] { return assistant->Count("autoplay off") > offBefore; }, 10);
+    const std::string title = table->Title();
+    std::cout << "table: " << title << "\n";
+    EXPECT_TRUE(opened) << "the options dialog did not open";
+    EXPECT_TRUE(closed) << "Escape did not close the options dialog";
+    EXPECT_TRUE(goesOn) << title;
+    EXPECT_EQ(Field(title, "misclicks"), "0");
+    EXPECT_EQ(assistant->Count("autoplay off"), offBefore + 1);
 }
 
 TEST_F(AssistantWindowTest, WithoutPlayAgainAutoplayStopsAtTheEndOfTheGame) {

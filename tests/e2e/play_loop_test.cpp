@@ -22,15 +22,12 @@
 
 #include "app/controller/counter_line.h"
 #include "app/controller/headless_driver.h"
-#include "app/controller/play_state.h"
 #include "engine/board.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
 #include "platform/x11/x11_backend.h"
 #include "screen/game_screen.h"
-#include "screen/locator_state.h"
 #include "screen/move_executor.h"
-#include "screen/play_flags.h"
 #include "screen/window_finder.h"
 #include "settings/program_settings.h"
 #include "tests/e2e/e2e_helpers.h"
@@ -100,16 +97,10 @@ class PlayLoopTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_NE(table->window, kNoWindow);
         InstallBackend(table->backend.get());
-        ResetLocatorState();
         Settings() = ProgramSettings{};
         Settings().PlaySpeed = 1;
-        ResetPlayState();
     }
-    void TearDown() override {
-        SetMessagePump({});
-        AutoPlayOn = false;
-        Settings() = ProgramSettings{};
-    }
+    void TearDown() override { Settings() = ProgramSettings{}; }
 
     static bool Find(GameScreen& screen) {
         for (int call = 0; call < 6; ++call) {
@@ -170,20 +161,20 @@ TEST_F(PlayLoopTest, FindsTheGameColdAfterMovingAndAfterResizing) {
     Shell("xdotool windowmove " + table->Id() + " 120 60");
     WaitForRect([&](const Rect& r) { return r.left != before.left || r.top != before.top; });
     EXPECT_TRUE(screen.Locate());
-    EXPECT_EQ(SearchRegionIndex, 7);  // only moved: the anchor is looked for where it was
+    EXPECT_EQ(screen.locator.searchRegionIndex,
+              7);  // only moved: the anchor is looked for where it was
     EXPECT_EQ(screen.anchorX, anchor.x);
     EXPECT_EQ(screen.anchorY, anchor.y);
 
     Shell("xdotool windowsize " + table->Id() + " 1400 900");
     WaitForRect([&](const Rect& r) { return r.Width() != before.Width(); });
     screen.Locate();
-    EXPECT_NE(SearchRegionIndex, 7);  // resized: searched afresh
+    EXPECT_NE(screen.locator.searchRegionIndex, 7);  // resized: searched afresh
     EXPECT_TRUE(screen.IsValid() || Find(screen));
 
     Shell("xdotool windowsize " + table->Id() + " 1600 1000 windowmove " + table->Id() + " 0 0");
     WaitForRect(
         [&](const Rect& r) { return r.left == before.left && r.Width() == before.Width(); });
-    ResetLocatorState();
     GameScreen again;
     ASSERT_TRUE(Find(again));
 }
@@ -216,7 +207,7 @@ TEST_F(PlayLoopTest, FindsTheGameBelowAWindowOverTheBrowsersCorner) {
     EXPECT_EQ(screen.gameWindow, table->window);
     EXPECT_EQ(screen.ReadBoard(), Field(table->Title(), "board"));
     ASSERT_TRUE(screen.FindGameWindow());
-    EXPECT_EQ(StickyGameWindow, table->window);
+    EXPECT_EQ(screen.locator.stickyGameWindow, table->window);
 
     desk.Destroy(terminal);
     Shell("xdotool windowactivate --sync " + table->Id() + " >/dev/null 2>&1");
@@ -229,19 +220,18 @@ TEST_F(PlayLoopTest, ResetsA125PercentZoomAfterThreeSecondsInFront) {
 
     Shell("xdotool windowactivate --sync " + table->Id() + " key ctrl+equal ctrl+equal");
     SleepMs(1000);
-    ResetLocatorState();
     GameScreen screen;
     using Steady = std::chrono::steady_clock;
     const Steady::time_point first = Steady::now();
     screen.Locate();
-    ASSERT_TRUE(ZoomResetPending);
+    ASSERT_TRUE(screen.locator.zoomResetPending);
     EXPECT_FALSE(screen.IsValid() && screen.anchorX == anchor.x && screen.anchorY == anchor.y)
         << "the page does not look zoomed";
-    while (ZoomResetPending && Steady::now() - first < std::chrono::seconds(10)) {
+    while (screen.locator.zoomResetPending && Steady::now() - first < std::chrono::seconds(10)) {
         SleepMs(200);
         screen.Locate();
     }
-    ASSERT_FALSE(ZoomResetPending);
+    ASSERT_FALSE(screen.locator.zoomResetPending);
     EXPECT_GE(Steady::now() - first, std::chrono::milliseconds(3000));
     SleepMs(800);
     ASSERT_TRUE(Find(screen));
@@ -289,7 +279,7 @@ TEST_F(PlayLoopTest, PlaysAWholeSeededGameReadingEveryScreen) {
         }
     });
     driver.Controller().ToggleAutoPlay();
-    ASSERT_TRUE(AutoPlayOn);
+    ASSERT_TRUE(driver.Controller().AutoPlayOn());
     driver.RunUntil(
         [&] {
             const std::string title = table->Title();
@@ -297,7 +287,7 @@ TEST_F(PlayLoopTest, PlaysAWholeSeededGameReadingEveryScreen) {
                    Number(title, "misclicks") > 0 || steps >= 600;
         },
         15 * 60 * 1000);
-    if (AutoPlayOn) {
+    if (driver.Controller().AutoPlayOn()) {
         driver.Controller().ToggleAutoPlay();
     }
     const std::string title = table->Title();
@@ -313,10 +303,11 @@ TEST_F(PlayLoopTest, PlaysAWholeSeededGameReadingEveryScreen) {
     EXPECT_EQ(Field(title, "misclicks"), "0");
     EXPECT_EQ(endTokens, Number(endTitle, "readtokens"));
     EXPECT_EQ(endBest, Number(endTitle, "readbest"));
-    EXPECT_EQ(GamesCount, 1);
-    EXPECT_EQ(TokensTotal, Number(endTitle, "readtokens"));
+    const PlayController::Counters& counters = driver.Controller().counters;
+    EXPECT_EQ(counters.games, 1);
+    EXPECT_EQ(counters.tokens, Number(endTitle, "readtokens"));
     EXPECT_EQ(driver.Window().texts[kCounterSlot],
-              FormatCounterLine(GamesCount, TokensTotal, BestScore));
+              FormatCounterLine(counters.games, counters.tokens, counters.best));
 }
 
 // The page zoomed to 125 % in the middle of a game: the anchor bars still match, nothing else
@@ -340,7 +331,8 @@ TEST_F(PlayLoopTest, StallGuardUndoesAZoomAppliedDuringAGame) {
     };
     // The zoom reset every newly seen window gets must be over, so that only the stall guard can
     // undo the zoom below.
-    ASSERT_TRUE(driver.RunUntil([&] { return screen.IsValid() && !ZoomResetPending; }, 15000));
+    ASSERT_TRUE(driver.RunUntil(
+        [&] { return screen.IsValid() && !screen.locator.zoomResetPending; }, 15000));
     const int games = Number(table->Title(), "games");
     driver.Controller().ToggleAutoPlay();
     ASSERT_TRUE(driver.RunUntil([&] { return Number(table->Title(), "plays") >= 3; }, 60000));
@@ -354,11 +346,11 @@ TEST_F(PlayLoopTest, StallGuardUndoesAZoomAppliedDuringAGame) {
             // Played to the end and again, so the next test finds a game in play.
             const std::string title = table->Title();
             return (Number(title, "games") > games && Field(title, "screen") == "play") ||
-                   !AutoPlayOn;
+                   !driver.Controller().AutoPlayOn();
         },
         10 * 60 * 1000);
-    const bool stillOn = AutoPlayOn;
-    if (AutoPlayOn) {
+    const bool stillOn = driver.Controller().AutoPlayOn();
+    if (stillOn) {
         driver.Controller().ToggleAutoPlay();
     }
     Shell("xdotool windowactivate --sync " + table->Id() + " key ctrl+0");  // for the next test
@@ -376,7 +368,6 @@ TEST_F(PlayLoopTest, GivesWayToTheUser) {
     ASSERT_EQ(Field(table->Title(), "screen"), "play");
     const MoveList moves = engine.ChooseMove(Board(screen.ReadBoard()), false);
     ASSERT_EQ(moves.size(), 1u);
-    AutoPlayOn = true;
 
     // The user holds the primary button (away from the browser): no move starts.
     Input& input = Platform().InputDevice();
@@ -391,15 +382,13 @@ TEST_F(PlayLoopTest, GivesWayToTheUser) {
     EXPECT_EQ(Field(table->Title(), "plays"), Field(before, "plays"));
     EXPECT_EQ(Field(table->Title(), "misclicks"), Field(before, "misclicks"));
 
-    // Autoplay switched off during the wait after the first click: the second never comes.
-    Clock& clock = Platform().Time();
-    const uint32_t start = clock.TickCount();
-    SetMessagePump([&] {
-        if (uint32_t(clock.TickCount() - start) >= 200) {
-            AutoPlayOn = false;
-        }
-    });
-    screen.PerformMove({moves[0], moves[0]});
+    // The step that owns the move ends after the first click: the second never comes.
+    MoveExecutor executor;
+    executor.Begin(screen, {moves[0], moves[0]}, MoveOwner::kAutoPlay, false, 600);
+    EXPECT_FALSE(executor.Next(screen, true).done);
+    SleepMs(600);
+    EXPECT_TRUE(executor.Next(screen, false).done);
+    EXPECT_EQ(executor.Result().clicks, 1);
     SleepMs(500);
     const std::string after = table->Title();
     EXPECT_EQ(Number(after, "plays"), Number(before, "plays") + 1);
@@ -457,7 +446,6 @@ TEST_F(PlayLoopTest, AShortWindowKeepsTheHelpLineOffTheGame) {
             SCOPED_TRACE(std::string(query) + " in a window " + std::to_string(height) + " high");
             Shell("xdotool windowsize " + table->Id() + " 1600 " + std::to_string(height));
             WaitForRect([&](const Rect& r) { return r.Height() == height; });
-            ResetLocatorState();
             GameScreen screen;
             ASSERT_TRUE(Find(screen) || Find(screen));
             EXPECT_EQ(screen.ReadBoard(), Field(title, "board"));

@@ -21,8 +21,6 @@
 #include "platform/platform.h"
 #include "platform/x11/x11_backend.h"
 #include "screen/game_screen.h"
-#include "screen/locator_state.h"
-#include "screen/play_flags.h"
 #include "settings/program_settings.h"
 #include "vision/imaging.h"
 
@@ -107,7 +105,6 @@ class PracticeTable : public ::testing::Test {
         }
         ASSERT_NE(window_, kNoWindow) << "the table did not open for " << query;
         WaitUntilSteady();
-        ResetLocatorState();
         screen_ = std::make_unique<GameScreen>();
         bool found = false;
         for (int call = 0; call < 12 && !found; ++call) {
@@ -177,13 +174,12 @@ class PracticeTable : public ::testing::Test {
                CountColorPixelsInRect(window_, kOrange, {X + 20, Y + 12, X + 30, Y + 28}, 35) >= 10;
     }
     bool AnyBarNearAnchor() {
-        MatchTolerance = 35;
         bool found = false;
         for (int id : {998, 997, 996}) {
             Point p;
-            found = found || FindResourceInRect(window_, id, p, {X - 82, Y - 66, X + 216, Y + 86});
+            found =
+                found || FindResourceInRect(window_, id, p, {X - 82, Y - 66, X + 216, Y + 86}, 35);
         }
-        MatchTolerance = 0;
         return found;
     }
     // The board, tokens and best read by the assistant equal what the table says it shows.
@@ -194,9 +190,7 @@ class PracticeTable : public ::testing::Test {
     }
     void Click(int position) {
         const int taken = ClicksTaken();
-        AutoPlayOn = true;
         screen_->PerformMove({position});
-        AutoPlayOn = false;
         WaitForClicks(taken + 1);
         std::this_thread::sleep_for(300ms);
         WaitUntilSteady();
@@ -367,9 +361,7 @@ TEST_F(PracticeTable, TheAssistantPlaysASeededGameToTheEnd) {
         std::printf("step %3d %-9s %s -> [%s]\n", steps, Field("screen").c_str(), board.c_str(),
                     list.c_str());
         const int taken = ClicksTaken();
-        AutoPlayOn = true;
         screen_->PerformMove(moves);
-        AutoPlayOn = false;
         WaitForClicks(taken + int(moves.size()));
         std::this_thread::sleep_for(200ms);
         WaitUntilSteady();

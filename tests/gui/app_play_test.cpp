@@ -8,12 +8,10 @@
 #include <functional>
 #include <string>
 
+#include "app/controller/play_controller.h"
 #include "app/ids.h"
 #include "platform/fake/fake_desktop.h"
 #include "qt_app_environment.h"
-#include "screen/locator_state.h"
-#include "screen/move_executor.h"
-#include "screen/play_flags.h"
 #include "settings/program_settings.h"
 #include "shell/qt/app/base_template_dlg.h"
 #include "vision/image_file.h"
@@ -33,7 +31,6 @@ TEST(MainWindowPlay, TimersAndButtonsDriveThePlayController) {
     setenv("XDG_STATE_HOME", state.c_str(), 1);  // the log goes there
     FakeDesktop desk({1920, 1080});
     InstallBackend(&desk);
-    ResetLocatorState();
     Settings() = ProgramSettings{};
     Image picture;
     ASSERT_TRUE(ReadImageFile(
@@ -42,7 +39,6 @@ TEST(MainWindowPlay, TimersAndButtonsDriveThePlayController) {
         desk.AddWindow("Practice table - Chromium", "Chromium", {0, 0, 1600, 1000});
     desk.Paint(game, {0, 0}, picture);
     desk.Activate(game);
-    SetMessagePump([] { CBaseTemplateDlg::PumpEvents(); });
     {
         CBaseTemplateDlg dialog;
         ASSERT_TRUE(dialog.OnInitDialog());
@@ -54,7 +50,7 @@ TEST(MainWindowPlay, TimersAndButtonsDriveThePlayController) {
         EXPECT_EQ(dialog.TimerInterval(ids::kStatusTimer), 1000);
 
         dialog.OnCommand(ids::kAutoPlayButton);
-        EXPECT_TRUE(AutoPlayOn);
+        EXPECT_TRUE(dialog.Controller().AutoPlayOn());
         EXPECT_FALSE(dialog.IsTimerActive(ids::kStatusTimer));
         EXPECT_EQ(dialog.TimerInterval(ids::kPlayTimer), 900);
         EXPECT_FALSE(dialog.ShowHintButton().isEnabled());
@@ -72,12 +68,10 @@ TEST(MainWindowPlay, TimersAndButtonsDriveThePlayController) {
         EXPECT_EQ(dialog.SkinText(0), "Playing...");
 
         dialog.OnCommand(ids::kAutoPlayButton);
-        EXPECT_FALSE(AutoPlayOn);
+        EXPECT_FALSE(dialog.Controller().AutoPlayOn());
         EXPECT_EQ(dialog.TimerInterval(ids::kStatusTimer), 500);
         EXPECT_FALSE(dialog.IsTimerActive(ids::kPlayTimer));
     }
-    SetMessagePump({});
-    AutoPlayOn = false;
     InstallBackend(nullptr);
 }
 

@@ -12,8 +12,8 @@
 
 #include "app/controller/play_controller.h"
 #include "app/ids.h"
+#include "platform/fake/fake_desktop.h"
 #include "qt_app_environment.h"
-#include "screen/play_flags.h"
 #include "settings/file_bytes.h"
 #include "settings/program_paths.h"
 #include "settings/program_settings.h"
@@ -21,6 +21,7 @@
 #include "support/program_info.h"
 #include "support/sound_player.h"
 #include "support/url_opener.h"
+#include "vision/image_file.h"
 
 namespace zibbo {
 namespace {
@@ -36,7 +37,6 @@ class MainWindowTest : public ::testing::Test {
         ini_ = dir_.filePath(QStringLiteral("Fenwright.ini")).toStdString();
         OverrideSettingsFilePath(ini_);
         Settings() = ProgramSettings{};
-        AutoPlayOn = false;
         services_.urls = &urls_;
         // The build tree lays out the shipped files beside its blorp-zibbo as an install does.
         services_.programDirectory = ZIBBO_BINARY_DIR "/app";
@@ -59,10 +59,7 @@ class MainWindowTest : public ::testing::Test {
             bugReports_.emplace_back(where, window);
         };
     }
-    void TearDown() override {
-        OverrideSettingsFilePath("");
-        AutoPlayOn = false;
-    }
+    void TearDown() override { OverrideSettingsFilePath(""); }
 
     void WriteSettings(const std::string& text) { ASSERT_TRUE(ReplaceFileAtomically(ini_, text)); }
 
@@ -210,19 +207,33 @@ TEST_F(MainWindowTest, CollapseThenExpandRestoresThePixels) {
 }
 
 TEST_F(MainWindowTest, ShowHintAfterExpandFollowsAutoPlay) {
+    FakeDesktop desk{{1920, 1080}};
+    InstallBackend(&desk);
+    Image picture;
+    ASSERT_TRUE(ReadImageFile(
+        std::string(ZIBBO_SOURCE_DIR) + "/tests/fixtures/practice-play-seed7.png", picture));
+    const WindowId game =
+        desk.AddWindow("Practice table - Chromium", "Chromium", {0, 0, 1600, 1000});
+    desk.Paint(game, {0, 0}, picture);
+    desk.Activate(game);
     auto dlg = Make();
     dlg->OnCommand(ids::kCollapseButton);
-    AutoPlayOn = true;
+    // AutoPlay finds the game within one cycle of the locator's search regions.
+    for (int i = 0; i < 7 && !dlg->Controller().AutoPlayOn(); ++i) {
+        dlg->Controller().ToggleAutoPlay();
+    }
+    ASSERT_TRUE(dlg->Controller().AutoPlayOn());
     dlg->OnCommand(ids::kCollapseButton);
     EXPECT_FALSE(dlg->ShowHintButton().isEnabled());
     // Autoplay stopping while collapsed enables Play Hint but not Show Hint.
     dlg->OnCommand(ids::kCollapseButton);
-    AutoPlayOn = false;
-    dlg->UpdateAutoPlayButtons(false);
+    dlg->Controller().ToggleAutoPlay();
     EXPECT_TRUE(dlg->PlayHintButton().isEnabled());
     EXPECT_FALSE(dlg->ShowHintButton().isEnabled());
     dlg->OnCommand(ids::kCollapseButton);
     EXPECT_TRUE(dlg->ShowHintButton().isEnabled());
+    dlg.reset();
+    InstallBackend(nullptr);
 }
 
 TEST_F(MainWindowTest, MinimiseWithoutTheTraySettingStaysOnTheTaskbar) {

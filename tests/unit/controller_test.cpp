@@ -12,13 +12,13 @@
 
 #include "app/controller/counter_line.h"
 #include "app/controller/headless_driver.h"
-#include "app/controller/play_state.h"
 #include "app/controller/stall_guard.h"
 #include "engine/board.h"
 #include "platform/fake/fake_desktop.h"
-#include "screen/locator_state.h"
-#include "screen/play_flags.h"
+#include "settings/file_bytes.h"
+#include "settings/program_paths.h"
 #include "settings/program_settings.h"
+#include "settings/settings_file.h"
 #include "vision/image_file.h"
 
 namespace zibbo {
@@ -30,6 +30,17 @@ class FakeDateTime final : public LocalDateTime {
   public:
     int64_t NowSeconds() override { return now; }
     int64_t now = 1'000'000;
+};
+
+// The move engine, or, once `fixed` is set, the same move for every board: the practice
+// captures' own moves are one click each, and the executor's checks between clicks need more.
+class TestEngine final : public Engine {
+  public:
+    TestEngine() : Engine(1) {}
+    MoveList ChooseMove(const Board& board, bool displayOnly) override {
+        return fixed.empty() ? Engine::ChooseMove(board, displayOnly) : fixed;
+    }
+    MoveList fixed;
 };
 
 Image Fixture(const std::string& name) {
@@ -45,14 +56,11 @@ class ControllerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         InstallBackend(&desk);
-        ResetLocatorState();
-        ResetPlayState();
         Settings() = ProgramSettings{};
         OpenGame({0, 0, 1600, 1000});
         driver.Controller().SetLogSink([this](const std::string& line) { log.push_back(line); });
     }
     void TearDown() override {
-        ResetPlayState();
         Settings() = ProgramSettings{};
         InstallBackend(nullptr);
     }
@@ -71,6 +79,17 @@ class ControllerTest : public ::testing::Test {
     void FindGame() {
         ASSERT_TRUE(driver.RunUntil([&] { return screen.IsValid(); }, 5000));
     }
+    // Switches autoplay on with the game found and its zoom reset over, and runs to the first
+    // press.
+    void StartAutoPlayToFirstPress() {
+        Show("play-seed7");
+        ASSERT_TRUE(driver.RunUntil(
+            [&] { return screen.IsValid() && !screen.locator.zoomResetPending; }, 10000));
+        desk.ClearEvents();
+        controller.ToggleAutoPlay();
+        ASSERT_TRUE(controller.AutoPlayOn());
+        ASSERT_TRUE(driver.RunUntil([&] { return Presses() == 1; }, 2000));
+    }
     int Presses() const {
         return int(std::count_if(desk.Events().begin(), desk.Events().end(),
                                  [](const FakeEvent& e) { return e.kind == Kind::kButtonDown; }));
@@ -85,7 +104,8 @@ class ControllerTest : public ::testing::Test {
     bool installed = (InstallBackend(&desk), true);
     WindowId game = kNoWindow;
     std::map<std::string, Image> pictures;
-    Engine engine{1};
+    TestEngine engine;
+    WindowId cover = kNoWindow;
     GameScreen screen;
     FakeDateTime dateTime;
     HeadlessDriver driver{screen, engine, dateTime};
@@ -106,7 +126,7 @@ TEST_F(ControllerTest, PlayTimerIsReArmedAfterEachTickByPlaySpeed) {
         Show("play-seed7");
         FindGame();
         controller.ToggleAutoPlay();
-        ASSERT_TRUE(AutoPlayOn);
+        ASSERT_TRUE(controller.AutoPlayOn());
         EXPECT_FALSE(timers.IsRunning(kStatusTimer));
         timers.ClearCalls();
         driver.RunFor(c.period + c.period / 2);  // one tick, with its one click
@@ -134,7 +154,7 @@ TEST_F(ControllerTest, AutoPlayWithoutAGameChangesNothing) {
     EXPECT_EQ(window.texts[kStateSlot], "Game Not Found");
     timers.ClearCalls();
     controller.ToggleAutoPlay();
-    EXPECT_FALSE(AutoPlayOn);
+    EXPECT_FALSE(controller.AutoPlayOn());
     EXPECT_TRUE(timers.Calls().empty());
     EXPECT_FALSE(window.autoPlayRunningFace);
 }
@@ -172,9 +192,10 @@ TEST_F(ControllerTest, HintsShowOrPlayOneMoveAndSlowTheStatusTimer) {
     EXPECT_EQ(timers.Period(kStatusTimer), 1000u);
 
     controller.PlayHint();
+    ASSERT_TRUE(driver.RunUntil([&] { return !controller.MoveInProgress(); }, 5000));
     EXPECT_EQ(Presses(), int(best.size()));
-    EXPECT_FALSE(AutoPlayOn);
-    EXPECT_FALSE(PlayHintRunning);
+    EXPECT_FALSE(controller.AutoPlayOn());
+    EXPECT_FALSE(controller.PlayHintRunning());
     EXPECT_TRUE(controller.playReady);
     EXPECT_TRUE(Logged("play hint board=GG3PP2"));
 
@@ -210,9 +231,9 @@ TEST_F(ControllerTest, CountsEachGameOnceWithItsTokensAndTheBestScore) {
         SCOPED_TRACE(row.screen);
         Show(row.screen);
         controller.MonitorStep();
-        EXPECT_EQ(GamesCount, row.games);
-        EXPECT_EQ(TokensTotal, row.tokens);
-        EXPECT_EQ(BestScore, row.best);
+        EXPECT_EQ(controller.counters.games, row.games);
+        EXPECT_EQ(controller.counters.tokens, row.tokens);
+        EXPECT_EQ(controller.counters.best, row.best);
     }
     EXPECT_EQ(window.texts[kCounterSlot], "Games:4  Tokens:1143  Best:149");
 
@@ -223,7 +244,7 @@ TEST_F(ControllerTest, CountsEachGameOnceWithItsTokensAndTheBestScore) {
     desk.Activate(game);
     Show("end-9-78");
     controller.MonitorStep();
-    EXPECT_EQ(GamesCount, 4);
+    EXPECT_EQ(controller.counters.games, 4);
 }
 
 TEST_F(ControllerTest, AGameInTheLeftThirdAddsItsTokensButNoGame) {
@@ -233,11 +254,11 @@ TEST_F(ControllerTest, AGameInTheLeftThirdAddsItsTokensButNoGame) {
     Settings().AlwaysHint = false;
     Show("play-seed7");
     FindGame();
-    ASSERT_TRUE(AnchorInLeftThird);
+    ASSERT_TRUE(screen.locator.anchorInLeftThird);
     Show("end-345-134");
     controller.MonitorStep();
-    EXPECT_EQ(GamesCount, 0);
-    EXPECT_EQ(TokensTotal, 345);
+    EXPECT_EQ(controller.counters.games, 0);
+    EXPECT_EQ(controller.counters.tokens, 345);
 }
 
 TEST_F(ControllerTest, CounterLineAndElapsedTimeTexts) {
@@ -253,7 +274,7 @@ TEST_F(ControllerTest, CounterLineAndElapsedTimeTexts) {
     Settings().AlwaysHint = false;
     Show("play-seed7");
     FindGame();
-    GamesCount = 99;
+    controller.counters.games = 99;
     Show("end-9-78");
     controller.MonitorStep();
     EXPECT_EQ(window.texts[kCounterSlot], "Game:100  Tokens:9  Best:78");
@@ -263,14 +284,14 @@ TEST_F(ControllerTest, BestScoreIgnoresReadingsOutsideOneTo149) {
     Settings().AlwaysHint = false;
     Show("play-seed7");
     FindGame();
-    BestScore = 100;
+    controller.counters.best = 100;
     Show("pick-full");  // not in play, no best score shown: reads 0
     controller.MonitorStep();
-    EXPECT_EQ(BestScore, 100);
+    EXPECT_EQ(controller.counters.best, 100);
     EXPECT_EQ(window.texts[kCounterSlot], "Games:0  Tokens:0  Best:100");
     Show("end-0-149");
     controller.MonitorStep();
-    EXPECT_EQ(BestScore, 149);
+    EXPECT_EQ(controller.counters.best, 149);
 }
 
 TEST_F(ControllerTest, ElapsedTimeShowsOnlyAfterTheFirstMinute) {
@@ -298,42 +319,68 @@ TEST_F(ControllerTest, EndOfGameStopsAutoplayUnlessPlayingAgain) {
     EXPECT_FALSE(Settings().AlwaysPlayAgain);
     EXPECT_FALSE(timers.IsRunning(kPlayLimitTimer));
     driver.RunFor(1000);
-    EXPECT_TRUE(AutoPlayOn);
+    EXPECT_TRUE(controller.AutoPlayOn());
     Show("end-345-134");
     desk.ClearEvents();
     driver.RunFor(1000);
-    EXPECT_FALSE(AutoPlayOn);
+    EXPECT_FALSE(controller.AutoPlayOn());
     EXPECT_EQ(Presses(), 0);  // the play-again button is left alone
-    EXPECT_EQ(GamesCount, 1);
+    EXPECT_EQ(controller.counters.games, 1);
     EXPECT_TRUE(Logged("stopping autoplay: end of the game"));
 
     // The user stops autoplay during the step that reads the end screen: it stays stopped.
     Show("play-seed7");
     driver.RunFor(600);
     controller.ToggleAutoPlay();
-    ASSERT_TRUE(AutoPlayOn);
+    ASSERT_TRUE(controller.AutoPlayOn());
     controller.SetStepObserver([&](const PlayController::Step& step) {
-        if (step.kind == PlayController::Step::Kind::kAutoPlay && AutoPlayOn) {
+        if (step.kind == PlayController::Step::Kind::kAutoPlay && controller.AutoPlayOn()) {
             controller.ToggleAutoPlay();
         }
     });
     Show("end-345-134");
     driver.RunFor(2000);
-    EXPECT_FALSE(AutoPlayOn);
+    EXPECT_FALSE(controller.AutoPlayOn());
 }
 
-TEST_F(ControllerTest, LimitedPlayTimePlaysAgainUntilTheLimit) {
+// The play-time limit is a rule of the run: it plays again until the limit and then ends with
+// the game, and neither the settings record (which Options opens and saves) nor the file changes.
+TEST_F(ControllerTest, LimitedPlayTimePlaysAgainUntilTheLimitWithoutTouchingTheSettings) {
+    const std::string ini = ::testing::TempDir() + "/limit-Fenwright.ini";
+    OverrideSettingsFilePath(ini);
     Settings().AlwaysPlayAgain = false;
     Settings().PlayTime = 0;
+    ASSERT_TRUE(SaveSettings(Settings()));
+    const ProgramSettings before = Settings();
+    const std::string fileBefore = ReadFileBytes(ini).bytes;
+    ASSERT_FALSE(fileBefore.empty());
+
     Show("play-seed7");
     FindGame();
     controller.ToggleAutoPlay();
-    EXPECT_TRUE(Settings().AlwaysPlayAgain);
+    EXPECT_TRUE(controller.PlaysAgain());
     EXPECT_EQ(timers.Period(kPlayLimitTimer), 3'600'000u);
+    Show("end-345-134");
+    desk.ClearEvents();
+    driver.RunFor(1000);
+    EXPECT_TRUE(controller.AutoPlayOn());
+    EXPECT_EQ(Presses(), 1);  // play again
+
     controller.OnTimer(kPlayLimitTimer);
     EXPECT_FALSE(timers.IsRunning(kPlayLimitTimer));
-    EXPECT_FALSE(Settings().AlwaysPlayAgain);
-    EXPECT_TRUE(AutoPlayOn);  // the limit ends autoplay with the game, not at once
+    EXPECT_FALSE(controller.PlaysAgain());
+    EXPECT_TRUE(controller.AutoPlayOn());  // the limit ends autoplay with the game, not at once
+    driver.RunFor(1000);
+    EXPECT_FALSE(controller.AutoPlayOn());
+    EXPECT_EQ(Presses(), 1);
+
+    // Switched on and off again by hand: the next run has its own limit.
+    controller.ToggleAutoPlay();
+    EXPECT_TRUE(controller.PlaysAgain());
+    controller.ToggleAutoPlay();
+    EXPECT_TRUE(Settings() == before);
+    EXPECT_EQ(ReadFileBytes(ini).bytes, fileBefore);
+    OverrideSettingsFilePath("");
 }
 
 TEST_F(ControllerTest, HoldingTheButtonThreeSecondsStopsAutoplayExceptOverAutoPlay) {
@@ -342,19 +389,19 @@ TEST_F(ControllerTest, HoldingTheButtonThreeSecondsStopsAutoplayExceptOverAutoPl
     for (const bool overButton : {false, true}) {
         SCOPED_TRACE(overButton);
         controller.ToggleAutoPlay();
-        ASSERT_TRUE(AutoPlayOn);
+        ASSERT_TRUE(controller.AutoPlayOn());
         desk.SetCursorPos({1700, 500});
         window.autoPlayButton = overButton ? Rect{1690, 490, 1760, 520} : Rect{};
         desk.ClearEvents();
         desk.SetUserButtonDown(MouseButton::kLeft, true);
         driver.RunFor(2500);
-        EXPECT_TRUE(AutoPlayOn);
+        EXPECT_TRUE(controller.AutoPlayOn());
         EXPECT_EQ(Presses(), 0);         // a short hold only pauses the play
         desk.SetCursorPos({1705, 508});  // within 15 pixels
         driver.RunFor(3000);
-        EXPECT_EQ(AutoPlayOn, overButton);
+        EXPECT_EQ(controller.AutoPlayOn(), overButton);
         desk.SetUserButtonDown(MouseButton::kLeft, false);
-        if (AutoPlayOn) {
+        if (controller.AutoPlayOn()) {
             controller.ToggleAutoPlay();
         }
     }
@@ -380,7 +427,7 @@ TEST_F(ControllerTest, AutoplayStopsWhenTheGameWindowGoes) {
     driver.RunFor(1000);
     desk.Destroy(game);
     driver.RunFor(1000);
-    EXPECT_FALSE(AutoPlayOn);
+    EXPECT_FALSE(controller.AutoPlayOn());
     EXPECT_EQ(timers.Period(kStatusTimer), 500u);
     driver.RunFor(600);
     EXPECT_EQ(window.texts[kStateSlot], "Game Not Found");
@@ -392,18 +439,19 @@ TEST_F(ControllerTest, StallGuardResetsTheZoomThenStops) {
     Show("play-seed7");
     FindGame();
     const MoveList move = engine.ChooseMove(Board(screen.ReadBoard()), true);
-    ASSERT_TRUE(driver.RunUntil([] { return !ZoomResetPending; }, 5000));  // the new window's
+    ASSERT_TRUE(driver.RunUntil([&] { return !screen.locator.zoomResetPending; },
+                                5000));  // the new window's
     desk.ClearEvents();
     controller.ToggleAutoPlay();
-    driver.RunUntil([] { return ZoomResetPending; }, 20000);
+    driver.RunUntil([&] { return screen.locator.zoomResetPending; }, 20000);
     EXPECT_EQ(Presses(), int((StallGuard::kRepeats - 1) * move.size()));
     driver.RunFor(1000);
     const auto keys = std::count_if(desk.Events().begin(), desk.Events().end(),
                                     [](const FakeEvent& e) { return e.kind == Kind::kKeyDown; });
     EXPECT_EQ(keys, 2);  // Control and "0"
-    EXPECT_TRUE(AutoPlayOn);
-    driver.RunUntil([] { return !AutoPlayOn; }, 30000);
-    EXPECT_FALSE(AutoPlayOn);
+    EXPECT_TRUE(controller.AutoPlayOn());
+    driver.RunUntil([&] { return !controller.AutoPlayOn(); }, 30000);
+    EXPECT_FALSE(controller.AutoPlayOn());
     EXPECT_EQ(Presses(), int(2 * (StallGuard::kRepeats - 1) * move.size()));
     EXPECT_EQ(window.texts[kStateSlot], PlayController::kStallText);
     driver.RunFor(2000);
@@ -416,15 +464,165 @@ TEST_F(ControllerTest, StallGuardResetsTheZoomThenStops) {
 
 // Without AlwaysPlayAgain the executor leaves the flag-52 screen to the user: waiting there is
 // not a stall.
+// A small window over the click point (a notification, a tooltip) while the board is still read:
+// the check before each press refuses every click, and refused clicks are no stall.
+TEST_F(ControllerTest, RefusedClicksAreNoStall) {
+    Show("play-seed7");
+    ASSERT_TRUE(driver.RunUntil(
+        [&] { return screen.IsValid() && !screen.locator.zoomResetPending; }, 10000));
+    const std::string board = screen.ReadBoard();
+    const MoveList move = engine.ChooseMove(Board(board), true);
+    ASSERT_EQ(move.size(), 1u);
+    const Point p = screen.clickPoints[std::size_t(move[0])];
+    // Just the click point's jitter box, which the card reader does not look at.
+    desk.AddWindow("notification", "Dunst", {p.x - 1, p.y - 2, p.x + 1, p.y + 1});
+    ASSERT_EQ(screen.ReadBoard(), board);
+    desk.ClearEvents();
+    controller.ToggleAutoPlay();
+    driver.RunFor(20 * 1000);  // more than twice kRepeats steps
+    EXPECT_TRUE(controller.AutoPlayOn());
+    EXPECT_EQ(Presses(), 0);
+    EXPECT_EQ(std::count_if(desk.Events().begin(), desk.Events().end(),
+                            [](const FakeEvent& e) { return e.kind == Kind::kKeyDown; }),
+              0);  // no zoom reset
+    EXPECT_NE(window.texts[kStateSlot], PlayController::kStallText);
+    EXPECT_FALSE(Logged("changes nothing"));
+    EXPECT_TRUE(Logged("move refused after 0 of 1 clicks: another window covers the click point"));
+    EXPECT_EQ(controller.LastMove().outcome, MoveResult::Outcome::kRefused);
+}
+
+// A move of three clicks, one per step of the click timer. Whatever happens between two of them
+// drops the rest, and the next play step reads the board again.
+TEST_F(ControllerTest, AChangeBetweenTwoClicksDropsTheRestOfTheMove) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a dialog opens", [this] { controller.DropMove("Options opened"); },
+         "move dropped after 1 of 3 clicks: Options opened"},
+        {"the user holds the button", [this] { desk.SetUserButtonDown(MouseButton::kLeft, true); },
+         "move refused after 1 of 3 clicks: a mouse button is held"},
+        {"the window moves",
+         [this] {
+             desk.SetOuterRect(game, {10, 0, 1610, 1000});
+         },
+         "move refused after 1 of 3 clicks: the game window moved"},
+        {"the window is covered",
+         [this] {
+             cover = desk.AddWindow("terminal", "XTerm", {0, 0, 1920, 1080});
+         },
+         "move refused after 1 of 3 clicks: another window covers the click point"},
+        {"a menu of the window opens", [this] { window.menuOrDialogOpen = true; },
+         "move dropped after 1 of 3 clicks: a menu or dialog of the assistant is open"},
+        {"autoplay is switched off", [this] { controller.ToggleAutoPlay(); },
+         "move dropped after 1 of 3 clicks: autoplay stopped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.fixed = {0, 3, 6};
+        StartAutoPlayToFirstPress();
+        ASSERT_TRUE(controller.MoveInProgress());
+        EXPECT_EQ(timers.Period(kClickTimer), 900u);
+        EXPECT_FALSE(timers.IsRunning(kPlayTimer));
+        driver.RunFor(400);
+        int pressesAtNextReading = -1;
+        controller.SetStepObserver([&](const PlayController::Step&) {
+            if (pressesAtNextReading < 0) {
+                pressesAtNextReading = Presses();
+            }
+        });
+        c.change();
+        driver.RunFor(2000);
+        EXPECT_TRUE(Logged(c.logged));
+        EXPECT_FALSE(Logged("after 2 of 3 clicks"));
+        // No press between the change and the next reading of the board.
+        EXPECT_EQ(pressesAtNextReading < 0 ? Presses() : pressesAtNextReading, 1);
+        controller.SetStepObserver({});
+        window.menuOrDialogOpen = false;
+        if (controller.AutoPlayOn()) {
+            controller.ToggleAutoPlay();
+        }
+        desk.SetUserButtonDown(MouseButton::kLeft, false);
+        desk.SetOuterRect(game, {0, 0, 1600, 1000});
+        if (cover != kNoWindow) {
+            desk.Destroy(cover);
+            cover = kNoWindow;
+        }
+        desk.Activate(game);
+        log.clear();
+    }
+}
+
+// The user takes the pointer during a move: the next click waits until the pointer has rested for
+// half a second; a user who keeps working longer than the gap between clicks gets the move
+// dropped.
+TEST_F(ControllerTest, TheNextClickWaitsForTheUsersPointerToRest) {
+    engine.fixed = {0, 3, 6};
+    StartAutoPlayToFirstPress();
+    driver.RunFor(300);
+    desk.SetCursorPos({1700, 900});  // the user moves it once, then rests
+    const uint32_t rested = desk.TickCount();
+    ASSERT_TRUE(driver.RunUntil([&] { return Presses() == 2; }, 3000));
+    EXPECT_GE(desk.TickCount() - rested, MoveExecutor::kPointerStillMs);
+    EXPECT_EQ(desk.CursorPos(), (Point{1700, 900}));  // given back where the user left it
+
+    int x = 1700;
+    const bool dropped = driver.RunUntil(
+        [&] {
+            desk.SetCursorPos({++x, 900});  // never still
+            return !controller.MoveInProgress();
+        },
+        3000);
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(Presses(), 2);
+    EXPECT_TRUE(Logged("move dropped after 2 of 3 clicks: the user is using the pointer"));
+}
+
+// Play Hint's move has its own owner: pressing AutoPlay during it hands the turn to autoplay,
+// and a second press leaves everything stopped (faces, clock, hint buttons) with no more clicks.
+TEST_F(ControllerTest, AutoPlayPressedTwiceDuringPlayHintLeavesAConsistentState) {
+    engine.fixed = {0, 3, 6};
+    Show("play-seed7");
+    ASSERT_TRUE(driver.RunUntil(
+        [&] { return screen.IsValid() && !screen.locator.zoomResetPending; }, 10000));
+    desk.ClearEvents();
+    controller.PlayHint();
+    EXPECT_EQ(Presses(), 1);
+    EXPECT_TRUE(controller.PlayHintRunning());
+    EXPECT_FALSE(controller.AutoPlayOn());
+    driver.RunFor(300);
+    controller.ToggleAutoPlay();
+    EXPECT_TRUE(controller.AutoPlayOn());
+    EXPECT_FALSE(controller.PlayHintRunning());
+    EXPECT_TRUE(window.autoPlayRunningFace);
+    controller.ToggleAutoPlay();
+    EXPECT_FALSE(controller.AutoPlayOn());
+    EXPECT_FALSE(controller.PlayHintRunning());
+    EXPECT_FALSE(controller.MoveInProgress());
+    EXPECT_FALSE(window.autoPlayRunningFace);
+    EXPECT_FALSE(timers.IsRunning(kClockTimer));
+    EXPECT_FALSE(timers.IsRunning(kPlayTimer));
+    EXPECT_FALSE(timers.IsRunning(kClickTimer));
+    EXPECT_EQ(timers.Period(kStatusTimer), 500u);
+    EXPECT_TRUE(controller.playReady);
+    driver.RunFor(3000);
+    EXPECT_EQ(Presses(), 1);
+    controller.PlayHint();  // and Play Hint works again
+    EXPECT_EQ(Presses(), 2);
+}
+
 TEST_F(ControllerTest, StallGuardIgnoresMovesTheExecutorRefuses) {
     Settings().AlwaysPlayAgain = false;
     Show("play-seed7");
-    ASSERT_TRUE(driver.RunUntil([&] { return screen.IsValid() && !ZoomResetPending; }, 10000));
+    ASSERT_TRUE(driver.RunUntil(
+        [&] { return screen.IsValid() && !screen.locator.zoomResetPending; }, 10000));
     Show("clear");
     desk.ClearEvents();
     controller.ToggleAutoPlay();
     driver.RunFor(20000);
-    EXPECT_TRUE(AutoPlayOn);
+    EXPECT_TRUE(controller.AutoPlayOn());
     EXPECT_EQ(Presses(), 0);
     EXPECT_FALSE(Logged("changes nothing"));
 }
@@ -466,22 +664,30 @@ TEST(StallGuardTest, ProgressAfterTheZoomResetStartsOver) {
     using Action = StallGuard::Action;
     const std::string a(58, 'a');
     const std::string b(58, 'b');
+    // Asked before each move and told of the moves that really clicked.
+    const auto step = [&](const std::string& board, const MoveList& moves) {
+        const Action action = guard.Before(board, moves);
+        if (action == Action::kNone) {
+            guard.Clicked(board, moves);
+        }
+        return action;
+    };
     for (int i = 1; i < StallGuard::kRepeats; ++i) {
-        EXPECT_EQ(guard.Observe(a, {3}), Action::kNone);
-        EXPECT_EQ(guard.Observe(a, {}), Action::kNone);  // nothing clicked: not counted
+        EXPECT_EQ(step(a, {3}), Action::kNone);
+        EXPECT_EQ(guard.Before(b, {4}), Action::kNone);  // refused on another board: not counted
     }
-    EXPECT_EQ(guard.Observe(a, {3}), Action::kResetZoom);
-    EXPECT_EQ(guard.Observe(b, {4}), Action::kNone);  // the page changed: it helped
+    EXPECT_EQ(step(a, {3}), Action::kResetZoom);
+    EXPECT_EQ(step(b, {4}), Action::kNone);  // the page changed: it helped
     for (int i = 1; i < StallGuard::kRepeats; ++i) {
-        EXPECT_EQ(guard.Observe(a, {3}), Action::kNone);
+        EXPECT_EQ(step(a, {3}), Action::kNone);
     }
-    EXPECT_EQ(guard.Observe(a, {3}), Action::kResetZoom);
+    EXPECT_EQ(step(a, {3}), Action::kResetZoom);
     // The stalled board again, after a few readings that found nothing: still stalled.
     for (int i = 1; i < StallGuard::kRepeats; ++i) {
-        EXPECT_EQ(guard.Observe(a, {3}), Action::kNone);
+        EXPECT_EQ(step(a, {3}), Action::kNone);
     }
-    EXPECT_EQ(guard.Observe(a, {3}), Action::kStop);
-    EXPECT_EQ(guard.Observe(a, {3, 4}), Action::kNone);  // another move is not the same
+    EXPECT_EQ(step(a, {3}), Action::kStop);
+    EXPECT_EQ(step(a, {3, 4}), Action::kNone);  // another move is not the same
 }
 
 }  // namespace

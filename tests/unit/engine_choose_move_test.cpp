@@ -32,11 +32,7 @@ const std::string kLoners = "RR1GG2";
 
 class ChooseMoveTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ResetEngineState();
-        Settings() = ProgramSettings();
-    }
-    void TearDown() override { ResetEngineState(); }
+    void SetUp() override { Settings() = ProgramSettings(); }
     Engine engine{1u};
 };
 
@@ -49,7 +45,7 @@ struct FlagCase {
     int lastAfter;
 };
 
-// Every case runs played and shown: the same list, and a shown call leaves LastAction alone.
+// Every case runs played and shown: the same list, and a shown call leaves the last action alone.
 TEST_F(ChooseMoveTest, FlagRules) {
     const FlagCase cases[] = {
         {"empty board", Board(), false, 51, {}, 0},
@@ -104,9 +100,9 @@ TEST_F(ChooseMoveTest, FlagRules) {
         SCOPED_TRACE(c.name);
         Settings().rainbow = c.rainbow;
         for (const bool displayOnly : {false, true}) {
-            LastAction = c.lastBefore;
+            engine.memory.lastAction = c.lastBefore;
             EXPECT_EQ(engine.ChooseMove(c.board, displayOnly), c.moves);
-            EXPECT_EQ(LastAction, displayOnly ? c.lastBefore : c.lastAfter);
+            EXPECT_EQ(engine.memory.lastAction, displayOnly ? c.lastBefore : c.lastAfter);
         }
     }
 }
@@ -131,7 +127,7 @@ TEST_F(ChooseMoveTest, PickScreenTakesRandomCellOfFirstPickableRow) {
             const int expected = c.firstOfRow == 40 ? 40 : c.firstOfRow + r;
             EXPECT_EQ(engine.ChooseMove(Compose("", "", "", "X" + c.grid), false),
                       MoveList{expected});
-            EXPECT_EQ(LastAction, expected);
+            EXPECT_EQ(engine.memory.lastAction, expected);
             // One draw per pick screen, even when no cell is taken: the click jitter draws next.
             EXPECT_EQ(std::rand(), next);
         }
@@ -152,39 +148,39 @@ TEST_F(ChooseMoveTest, UndoFollowsAPlayedPlusTwoAcrossShownHints) {
     EXPECT_EQ(engine.ChooseMove(flag52, true), MoveList{52});
     EXPECT_EQ(engine.ChooseMove(flag50, true), (MoveList{57, 50}));
     EXPECT_EQ(engine.ChooseMove(flag50, false), (MoveList{57, 50}));
-    EXPECT_EQ(LastAction, 50);
+    EXPECT_EQ(engine.memory.lastAction, 50);
     EXPECT_EQ(engine.ChooseMove(flag50, false), MoveList{50});  // undone once only
 }
 
 TEST_F(ChooseMoveTest, CardStepResetsRainbowState) {
     // A reserve left over from an earlier call never blocks this call's chain search.
-    RainbowReserve = {0, 1, 2, 3, 4, 5};
+    engine.memory.rainbowReserve = {0, 1, 2, 3, 4, 5};
     EXPECT_EQ(engine.ChooseMove(Compose("RG5YP5", "", "", "", kInPlay), false), MoveList{0});
-    EXPECT_TRUE(RainbowReserve.empty());
+    EXPECT_TRUE(engine.memory.rainbowReserve.empty());
 
     // Eight cards in hand and play row lift the suspension, seven do not, whatever the setting.
     const Board seven = Compose("RG1RG2RG3RG4RG5", "RG6RG7", "", "", kInPlay);
     const Board eight = Compose("RG1RG2RG3RG4RG5", "RG6RG7RG8", "", "", kInPlay);
-    RainbowSuspended = true;
+    engine.memory.rainbowSuspended = true;
     engine.ChooseMove(seven, false);
-    EXPECT_TRUE(RainbowSuspended);
+    EXPECT_TRUE(engine.memory.rainbowSuspended);
     engine.ChooseMove(eight, true);
-    EXPECT_FALSE(RainbowSuspended);
+    EXPECT_FALSE(engine.memory.rainbowSuspended);
 }
 
 TEST_F(ChooseMoveTest, RainbowCardComesFirstAndHoldsItsCardsBack) {
     Settings().rainbow = true;
-    LastAction = 36;
+    engine.memory.lastAction = 36;
     // Four 5s in four colours: the set is complete, so its first card is played even though
     // the chain search would start elsewhere.
     const Board complete = Compose("YY1YY2RG5GY5PR5YP5YY3", "", "", "", kInPlay);
     EXPECT_EQ(engine.ChooseMove(complete, false), MoveList{6});
-    EXPECT_EQ(LastAction, 0);
+    EXPECT_EQ(engine.memory.lastAction, 0);
 
     // Three 5s only: they stay reserved and the chain search plays the others.
     const Board incomplete = Compose("RG5GY5PR5GG1GG2GY3PP4", "", "", "", kInPlay);
     EXPECT_EQ(engine.ChooseMove(incomplete, false), MoveList{9});
-    EXPECT_EQ(RainbowReserve.size(), 9u);
+    EXPECT_EQ(engine.memory.rainbowReserve.size(), 9u);
     Settings().rainbow = false;
     EXPECT_EQ(engine.ChooseMove(incomplete, false), MoveList{0});
 }

@@ -29,8 +29,7 @@ std::vector<std::int32_t> Reserve(std::initializer_list<int> slots) {
 
 class CardSearchTest : public ::testing::Test {
   protected:
-    void SetUp() override { ResetEngineState(); }
-    void TearDown() override { ResetEngineState(); }
+    EngineMemory memory;
 };
 
 TEST_F(CardSearchTest, CardsMatch) {
@@ -49,30 +48,30 @@ TEST_F(CardSearchTest, CardsMatch) {
             {"RG5..W", true},
         };
     for (const Case& c : cases) {
-        EXPECT_EQ(CardsMatch(0, 3, c.cards), c.match) << c.cards;
+        EXPECT_EQ(CardsMatch(0, 3, c.cards, memory), c.match) << c.cards;
     }
-    EXPECT_FALSE(CardsMatch(3, 6, "RG5RY7"));  // j past the end
-    EXPECT_FALSE(CardsMatch(6, 3, "RG5RY7"));  // i past the end
-    EXPECT_FALSE(CardsMatch(-3, 3, "RG5RY7"));
-    RainbowReserve = Reserve({3});
-    EXPECT_FALSE(CardsMatch(0, 3, "RG5RY7"));
-    EXPECT_FALSE(CardsMatch(3, 0, "RY7RG5"));
+    EXPECT_FALSE(CardsMatch(3, 6, "RG5RY7", memory));  // j past the end
+    EXPECT_FALSE(CardsMatch(6, 3, "RG5RY7", memory));  // i past the end
+    EXPECT_FALSE(CardsMatch(-3, 3, "RG5RY7", memory));
+    memory.rainbowReserve = Reserve({3});
+    EXPECT_FALSE(CardsMatch(0, 3, "RG5RY7", memory));
+    EXPECT_FALSE(CardsMatch(3, 0, "RY7RG5", memory));
 }
 
 TEST_F(CardSearchTest, ChainLengthCountsTheLongestSequenceAfterA) {
     // RR1 -> RG2 (red) -> GG3 (green) -> YY3 (symbol); nothing else links.
     const std::string line = std::string("RR1RG2GG3YY3") + std::string(12, '.');
-    EXPECT_EQ(ChainLength(line, 0, 3), 3);
-    EXPECT_EQ(ChainLength(line, 3, 6), 2);  // RG2 is played, so GG3 only reaches YY3
-    EXPECT_EQ(ChainLength(line, 6, 9), 1);
+    EXPECT_EQ(ChainLength(line, 0, 3, memory), 3);
+    EXPECT_EQ(ChainLength(line, 3, 6, memory), 2);  // RG2 is played, so GG3 only reaches YY3
+    EXPECT_EQ(ChainLength(line, 6, 9, memory), 1);
     // b holds no card: the search starts from the next card after it.
-    EXPECT_EQ(ChainLength(std::string("......RG2GG3") + std::string(12, '.'), 0, 3), 2);
+    EXPECT_EQ(ChainLength(std::string("......RG2GG3") + std::string(12, '.'), 0, 3, memory), 2);
     // Eight cards that all match: every card once.
     std::string alike;
     for (int k = 0; k < 8; ++k) {
         alike += "RG5";
     }
-    EXPECT_EQ(ChainLength(alike, 0, 3), 7);
+    EXPECT_EQ(ChainLength(alike, 0, 3, memory), 7);
 }
 
 TEST_F(CardSearchTest, ClearHandWildsOnlyTouchesHandSymbols) {
@@ -109,8 +108,8 @@ TEST_F(CardSearchTest, PickChainStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RainbowReserve = c.reserve;
-        EXPECT_EQ(PickChainStart(Compose(c.hand, c.play)), c.start);
+        memory.rainbowReserve = c.reserve;
+        EXPECT_EQ(PickChainStart(Compose(c.hand, c.play), memory), c.start);
     }
 }
 
@@ -147,17 +146,17 @@ TEST_F(CardSearchTest, PickRainbowCard) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetEngineState();
-        EXPECT_EQ(PickRainbowCard(Compose(c.hand, c.play)), c.card);
-        EXPECT_EQ(RainbowReserve, c.reserve);
-        EXPECT_EQ(RainbowSuspended, c.suspended);
+        memory = {};
+        EXPECT_EQ(PickRainbowCard(Compose(c.hand, c.play), memory), c.card);
+        EXPECT_EQ(memory.rainbowReserve, c.reserve);
+        EXPECT_EQ(memory.rainbowSuspended, c.suspended);
     }
 }
 
 TEST_F(CardSearchTest, SuspendedRainbowSearchDoesNothing) {
-    RainbowSuspended = true;
-    EXPECT_EQ(PickRainbowCard(Compose("RG5GY5PR5YP5RR1GG2YY3")), -1);
-    EXPECT_TRUE(RainbowReserve.empty());
+    memory.rainbowSuspended = true;
+    EXPECT_EQ(PickRainbowCard(Compose("RG5GY5PR5YP5RR1GG2YY3"), memory), -1);
+    EXPECT_TRUE(memory.rainbowReserve.empty());
 }
 
 // The chain search remembers the chains it has measured; it must answer exactly as the plain
@@ -194,12 +193,12 @@ TEST_F(CardSearchTest, PickChainStartAgreesWithThePlainSearch) {
         boards.push_back(Compose(hand, play));
     }
     for (std::size_t n = 0; n < boards.size(); ++n) {
-        RainbowReserve.clear();
+        memory.rainbowReserve.clear();
         if (n % 7 == 3) {
-            RainbowReserve = Reserve({int(n % 8) * 3, int(n % 3) * 3 + 24});
+            memory.rainbowReserve = Reserve({int(n % 8) * 3, int(n % 3) * 3 + 24});
         }
-        ASSERT_EQ(PickChainStart(boards[n]), PickChainStartReference(boards[n]))
-            << std::string(boards[n].Text()) << " reserve " << RainbowReserve.size();
+        ASSERT_EQ(PickChainStart(boards[n], memory), PickChainStartReference(boards[n], memory))
+            << std::string(boards[n].Text()) << " reserve " << memory.rainbowReserve.size();
     }
 }
 

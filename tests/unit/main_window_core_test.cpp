@@ -11,7 +11,6 @@
 #include "app/button_rules.h"
 #include "app/ids.h"
 #include "app/main_window_core.h"
-#include "screen/play_flags.h"
 #include "settings/file_bytes.h"
 #include "settings/program_paths.h"
 #include "settings/program_settings.h"
@@ -99,6 +98,7 @@ class RecordingShell final : public MainShell {
     void ShowMessage(const std::string& text) override { Add("message " + text); }
     bool IsBugReportOpen() override { return false; }
     bool IsControlAt(int, Point) override { return false; }
+    bool IsMenuOrDialogOpen() override { return false; }
 
     void Add(std::string line) { calls.push_back(std::move(line)); }
     /// The calls that start with `prefix`, in order.
@@ -129,8 +129,6 @@ class MainWindowCoreTest : public ::testing::Test {
         ini_ = (dir_ / "Fenwright.ini").string();
         OverrideSettingsFilePath(ini_);
         Settings() = ProgramSettings{};
-        AutoPlayOn = false;
-        MainWindowHandle = kNoWindow;
         hooks_.pages.portalHost = "portal.test";
         hooks_.pages.featureRequestUrl = "https://maker.test/feature";
         hooks_.pages.forumUrl = "https://maker.test/forum";
@@ -143,8 +141,6 @@ class MainWindowCoreTest : public ::testing::Test {
     void TearDown() override {
         OverrideSettingsFilePath("");
         Settings() = ProgramSettings{};
-        AutoPlayOn = false;
-        MainWindowHandle = kNoWindow;
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
     }
@@ -200,7 +196,7 @@ TEST_F(MainWindowCoreTest, StartUpRunsItsStepsInOrder) {
                      }));
     EXPECT_EQ(shell_.Starting("faces 1003"), std::vector<std::string>{"faces 1003 150"});
     EXPECT_EQ(shell_.Starting("enable 1004"), std::vector<std::string>{"enable 1004 1"});
-    EXPECT_EQ(MainWindowHandle, WindowId{0x4400007});
+    EXPECT_EQ(core.Screen().ownWindow, WindowId{0x4400007});
     EXPECT_TRUE(core.IsExpanded());
 
     // Once only.
@@ -359,15 +355,15 @@ TEST_F(MainWindowCoreTest, CollapseAndExpandMoveTheButtonsAndKeepShowHintsRule) 
     EXPECT_EQ(shell_.Starting("faces 1006"), std::vector<std::string>{"faces 1006 141"});
     EXPECT_EQ(shell_.Starting("label 1006"), std::vector<std::string>{"label 1006 Expand"});
 
-    // Expanded again while autoplay runs: Show Hint stays off.
+    // Expanded again: Show Hint comes back, unless autoplay runs.
     shell_.calls.clear();
-    AutoPlayOn = true;
     core->OnCommand(ids::kCollapseButton);
     EXPECT_TRUE(core->IsExpanded());
     EXPECT_EQ(shell_.Starting("move 1003"), std::vector<std::string>{"move 1003 117,240,217,268"});
     EXPECT_EQ(shell_.Starting("collapsed"), std::vector<std::string>{"collapsed 0 232"});
-    EXPECT_EQ(shell_.Starting("enable 1004"), std::vector<std::string>{"enable 1004 0"});
+    EXPECT_EQ(shell_.Starting("enable 1004"), std::vector<std::string>{"enable 1004 1"});
     EXPECT_EQ(shell_.Starting("label 1006"), std::vector<std::string>{"label 1006 Collapse"});
+    EXPECT_FALSE(ButtonStatesFor(true, true).showHintEnabled);
 }
 
 TEST_F(MainWindowCoreTest, MinimiseHidesIntoTheTrayOnlyWithTheSettingAndATray) {

@@ -7,9 +7,7 @@
 
 #include "platform/fake/fake_desktop.h"
 #include "screen/game_screen.h"
-#include "screen/locator_state.h"
 #include "screen/move_executor.h"
-#include "screen/play_flags.h"
 #include "settings/program_settings.h"
 
 namespace zibbo {
@@ -18,23 +16,40 @@ namespace {
 using Kind = FakeEvent::Kind;
 
 class ExecutorTest : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override {
         InstallBackend(&desk);
-        ResetLocatorState();
         game = desk.AddWindow("game", "Chromium", {100, 50, 1100, 850});
         screen.gameWindow = game;
         screen.anchorX = 700;
         screen.anchorY = 100;
         screen.ComputeClickPoints();
         desk.SetCursorPos(kUserCursor);
-        AutoPlayOn = true;
     }
     void TearDown() override {
-        SetMessagePump({});
         Settings() = ProgramSettings{};
-        AutoPlayOn = false;
         InstallBackend(nullptr);
+    }
+
+    // Runs a move step by step in virtual time, as the controller's click timer would: `before`
+    // runs ahead of each step after the first (with the step's number) and may change the desktop
+    // or say that the owner stopped.
+    MoveResult Run(const std::vector<int32_t>& moves,
+                   const std::function<void(int step, bool& ownerRuns)>& before = {}) {
+        executor.Begin(screen, moves, MoveOwner::kAutoPlay, true, 900);
+        bool ownerRuns = true;
+        for (int step = 0; step < 100; ++step) {
+            if (step > 0 && before) {
+                before(step, ownerRuns);
+            }
+            const MoveExecutor::Step s = executor.Next(screen, ownerRuns);
+            if (s.done) {
+                break;
+            }
+            desk.Sleep(s.nextMs);
+        }
+        EXPECT_FALSE(executor.Busy());
+        return executor.Result();
     }
 
     std::vector<FakeEvent> Of(Kind kind) const {
@@ -60,11 +75,14 @@ class ExecutorTest : public ::testing::Test {
     FakeDesktop desk{{1920, 1080}};
     WindowId game = kNoWindow;
     GameScreen screen;
+    MoveExecutor executor;
 };
 
 TEST_F(ExecutorTest, PacesTwoClicksAndWaitsAfterTheMarkerSpot) {
     ASSERT_EQ(Settings().PlaySpeed, 4);
-    EXPECT_TRUE(screen.PerformMove({57, 50}));
+    const MoveResult result = screen.PerformMove({57, 50});
+    EXPECT_EQ(result.outcome, MoveResult::Outcome::kClicked);
+    EXPECT_EQ(result.clicks, 2);
     const auto downs = Of(Kind::kButtonDown);
     const auto ups = Of(Kind::kButtonUp);
     const auto moves = Of(Kind::kMove);
@@ -95,7 +113,9 @@ TEST_F(ExecutorTest, PlayAgainOnlyWithAlwaysPlayAgain) {
     const Case cases[] = {{{51}, 0, 0}, {{52}, 0, 0}, {{57, 51}, 1, 20 + 900}};
     for (const Case& c : cases) {
         desk.ClearEvents();
-        EXPECT_TRUE(screen.PerformMove(c.moves));
+        const MoveResult result = screen.PerformMove(c.moves);
+        EXPECT_EQ(result.outcome, MoveResult::Outcome::kRefused);
+        EXPECT_EQ(result.clicks, int(c.clicks));
         const auto ups = Of(Kind::kButtonUp);
         ASSERT_EQ(ups.size(), c.clicks);
         if (!ups.empty()) {
@@ -110,16 +130,137 @@ TEST_F(ExecutorTest, PlayAgainOnlyWithAlwaysPlayAgain) {
     ExpectAt(Of(Kind::kButtonDown)[0], 51);
 }
 
-TEST_F(ExecutorTest, StopsWhenAutoplayIsSwitchedOffDuringAWait) {
-    const uint32_t start = desk.TickCount();
-    SetMessagePump([&] {
-        if (desk.TickCount() - start >= 300) {
-            AutoPlayOn = false;
+// Whatever changes between two clicks of a move ends it: the clicks after the first were worked
+// out from a board that is no longer what the screen shows.
+struct BetweenClicks {
+    const char* what;
+    MoveResult::Outcome outcome;
+    std::function<void(ExecutorTest& t, bool& ownerRuns)> change;
+};
+
+class ExecutorChangeTest : public ExecutorTest,
+                           public ::testing::WithParamInterface<BetweenClicks> {};
+
+TEST_P(ExecutorChangeTest, DropsTheRestOfTheMove) {
+    const BetweenClicks& c = GetParam();
+    const MoveResult result = Run({0, 3, 6}, [&](int step, bool& ownerRuns) {
+        if (step == 1) {
+            c.change(*this, ownerRuns);
         }
     });
-    EXPECT_TRUE(screen.PerformMove({0, 3, 6}));
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.clicks, 1);
+    EXPECT_FALSE(result.why.empty());
     ASSERT_EQ(Of(Kind::kButtonDown).size(), 1u);
     ExpectAt(Of(Kind::kButtonDown)[0], 0);
+    // Nothing moved the pointer after the first click gave it back to the user.
+    EXPECT_EQ(Of(Kind::kMove).size(), 2u);
+    EXPECT_EQ(desk.CursorPos(), kUserCursor);
+}
+
+using Outcome = MoveResult::Outcome;
+INSTANTIATE_TEST_SUITE_P(
+    Executor, ExecutorChangeTest,
+    ::testing::Values(BetweenClicks{"OwnerStopped", Outcome::kDropped,
+                                    [](ExecutorTest&, bool& ownerRuns) { ownerRuns = false; }},
+                      BetweenClicks{
+                          "DialogOpened", Outcome::kDropped,
+                          [](ExecutorTest& t, bool&) { t.executor.Drop("a dialog opened"); }},
+                      BetweenClicks{"PrimaryButtonHeld", Outcome::kRefused,
+                                    [](ExecutorTest& t, bool&) {
+                                        t.desk.SetUserButtonDown(MouseButton::kLeft, true);
+                                    }},
+                      BetweenClicks{"MiddleButtonHeld", Outcome::kRefused,
+                                    [](ExecutorTest& t, bool&) {
+                                        t.desk.SetUserButtonDown(MouseButton::kMiddle, true);
+                                    }},
+                      BetweenClicks{"WindowMoved", Outcome::kRefused,
+                                    [](ExecutorTest& t, bool&) {
+                                        t.desk.SetOuterRect(t.game, {110, 50, 1110, 850});
+                                    }},
+                      BetweenClicks{"WindowResized", Outcome::kRefused,
+                                    [](ExecutorTest& t, bool&) {
+                                        t.desk.SetOuterRect(t.game, {100, 50, 1000, 850});
+                                    }},
+                      BetweenClicks{"WindowCovered", Outcome::kRefused,
+                                    [](ExecutorTest& t, bool&) {
+                                        t.desk.AddWindow("terminal", "XTerm", {0, 0, 1920, 1080});
+                                    }},
+                      BetweenClicks{"WindowClosed", Outcome::kRefused,
+                                    [](ExecutorTest& t, bool&) { t.desk.Destroy(t.game); }},
+                      BetweenClicks{"AnchorFoundElsewhere", Outcome::kRefused,
+                                    [](ExecutorTest& t, bool&) {
+                                        t.screen.anchorX = 720;  // read again and found 20 px off
+                                    }}),
+    [](const ::testing::TestParamInfo<BetweenClicks>& info) {
+        return std::string(info.param.what);
+    });
+
+TEST_F(ExecutorTest, WaitsForTheUsersPointerToRestBeforeTheNextClick) {
+    const Point rest{300, 400};
+    uint32_t restedAt = 0;
+    const MoveResult result = Run({0, 3}, [&](int step, bool&) {
+        // The user moves the pointer during the gap and for 300 ms into the next step's time.
+        if (step == 1) {
+            desk.SetCursorPos({250, 350});
+        } else if (step <= 7) {
+            desk.SetCursorPos({250 + 10 * step, 350 + 10 * step});
+            restedAt = desk.TickCount();
+        }
+    });
+    ASSERT_EQ(result.outcome, MoveResult::Outcome::kClicked);
+    const auto downs = Of(Kind::kButtonDown);
+    ASSERT_EQ(downs.size(), 2u);
+    ExpectAt(downs[1], 3);
+    const auto moves = Of(Kind::kMove);
+    // The second click went out only once the pointer had rested for half a second ...
+    EXPECT_GE(moves[2].time - restedAt, MoveExecutor::kPointerStillMs);
+    EXPECT_LT(moves[2].time - restedAt,
+              MoveExecutor::kPointerStillMs + 2 * MoveExecutor::kPointerPollMs);
+    // ... and the pointer went back to where the user left it.
+    EXPECT_EQ(moves.back().cursor, (Point{250 + 70, 350 + 70}));
+    EXPECT_NE(rest, moves.back().cursor);
+}
+
+// The user grabs the pointer in the few milliseconds the executor holds it: no press goes out
+// wherever the user is pointing, and the pointer is not snatched back.
+TEST_F(ExecutorTest, AUserWhoTakesThePointerDuringAClickKeepsIt) {
+    for (const bool beforePress : {true, false}) {
+        SCOPED_TRACE(beforePress ? "before the press" : "after the press");
+        desk.ClearEvents();
+        desk.SetCursorPos(kUserCursor);
+        executor.PointerLeftAt(kUserCursor);
+        const Point user{1500, 900};
+        bool moved = false;
+        desk.OnSleep([&](FakeDesktop& d) {
+            const bool pressed = !Of(Kind::kButtonUp).empty();
+            if (!moved && !d.Events().empty() && pressed != beforePress) {
+                moved = true;
+                d.SetCursorPos(user);
+            }
+        });
+        const MoveResult result = Run({0});
+        desk.OnSleep({});
+        EXPECT_TRUE(moved);
+        EXPECT_EQ(desk.CursorPos(), user);
+        EXPECT_EQ(Of(Kind::kButtonDown).size(), beforePress ? 0u : 1u);
+        EXPECT_EQ(result.clicks, beforePress ? 0 : 1);
+    }
+}
+
+TEST_F(ExecutorTest, DropsTheMoveWhileTheUserKeepsUsingThePointer) {
+    int step = 0;
+    const MoveResult result = Run({0, 3}, [&](int s, bool&) {
+        step = s;
+        desk.SetCursorPos({200 + s, 300});  // never still
+    });
+    EXPECT_EQ(result.outcome, MoveResult::Outcome::kDropped);
+    EXPECT_EQ(result.clicks, 1);
+    EXPECT_EQ(Of(Kind::kButtonDown).size(), 1u);
+    EXPECT_EQ(Of(Kind::kMove).size(), 2u);  // the first click's trip only
+    // Dropped once the user had been at it for longer than the gap between clicks (900 ms).
+    EXPECT_GE((step - 1) * MoveExecutor::kPointerPollMs, 900u);
+    EXPECT_LE((step - 1) * MoveExecutor::kPointerPollMs, 900u + 2 * MoveExecutor::kPointerPollMs);
 }
 
 TEST_F(ExecutorTest, SwappedButtonsClickWithTheRightButton) {
@@ -134,11 +275,11 @@ TEST_F(ExecutorTest, SwappedButtonsClickWithTheRightButton) {
 TEST_F(ExecutorTest, DoesNothingWithoutGameAutoplayOrAFreeMouse) {
     struct Case {
         const char* what;
-        bool autoplay, buttonHeld, anchor;
+        bool ownerRuns, buttonHeld, anchor;
         std::vector<int32_t> moves;
     };
     const Case cases[] = {
-        {"autoplay off", false, false, true, {0}},
+        {"owner stopped", false, false, true, {0}},
         {"button held", true, true, true, {0}},
         {"no anchor", true, false, false, {0}},
         {"empty list", true, false, true, {}},
@@ -147,24 +288,15 @@ TEST_F(ExecutorTest, DoesNothingWithoutGameAutoplayOrAFreeMouse) {
     };
     for (const Case& c : cases) {
         desk.ClearEvents();
-        AutoPlayOn = c.autoplay;
         desk.SetUserButtonDown(MouseButton::kLeft, c.buttonHeld);
         screen.anchorX = c.anchor ? 700 : 0;
         screen.anchorY = c.anchor ? 100 : 0;
-        EXPECT_TRUE(screen.PerformMove(c.moves)) << c.what;
+        executor.Begin(screen, c.moves, MoveOwner::kAutoPlay, true, 900);
+        EXPECT_TRUE(executor.Next(screen, c.ownerRuns).done) << c.what;
+        EXPECT_EQ(executor.Result().clicks, 0) << c.what;
+        EXPECT_NE(executor.Result().outcome, MoveResult::Outcome::kClicked) << c.what;
         EXPECT_TRUE(desk.Events().empty()) << c.what;
     }
-}
-
-TEST_F(ExecutorTest, WindowClosedDuringAMoveGetsNoMoreInput) {
-    SetMessagePump([&] {
-        if (desk.IsWindow(game)) {
-            desk.Destroy(game);
-        }
-    });
-    EXPECT_TRUE(screen.PerformMove({0, 3, 6}));
-    EXPECT_EQ(Of(Kind::kButtonDown).size(), 1u);
-    EXPECT_FALSE(ClickInRect(game, {0, 0, 2, 2}, 0, true, false, 20, 20));
 }
 
 // Between moving the pointer and pressing, the desktop changes under the target point: the press
@@ -215,7 +347,7 @@ TEST_F(ExecutorTest, NoPressWhenTheGameNoLongerShowsTheTargetPoint) {
                 c.change(fd, g);
             }
         });
-        EXPECT_TRUE(s.PerformMove({0, 3, 6})) << c.what;
+        EXPECT_EQ(s.PerformMove({0, 3, 6}).clicks, 0) << c.what;
         EXPECT_TRUE(changed) << c.what;
         std::vector<FakeEvent> moves;
         for (const FakeEvent& e : d.Events()) {
@@ -227,15 +359,6 @@ TEST_F(ExecutorTest, NoPressWhenTheGameNoLongerShowsTheTargetPoint) {
         d.OnSleep({});
         InstallBackend(&desk);
     }
-}
-
-TEST_F(ExecutorTest, WaitsAcrossTheTickCounterWrap) {
-    desk.SetTickCount(0xFFFFFF00u);
-    int pumped = 0;
-    SetMessagePump([&] { ++pumped; });
-    WaitWithMessages(500);
-    EXPECT_EQ(desk.TickCount(), 500u - 0x100u);
-    EXPECT_EQ(pumped, 500);
 }
 
 }  // namespace

@@ -8,8 +8,6 @@
 
 #include "platform/fake/fake_desktop.h"
 #include "screen/game_screen.h"
-#include "screen/locator_state.h"
-#include "screen/play_flags.h"
 #include "screen/window_finder.h"
 #include "vision/imaging.h"
 #include "vision/template_override.h"
@@ -44,16 +42,8 @@ Image Knob() {
 
 class LocatorTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        InstallBackend(&desk);
-        ResetLocatorState();
-        MainWindowHandle = kNoWindow;
-        MatchTolerance = 0;
-    }
-    void TearDown() override {
-        InstallBackend(nullptr);
-        MainWindowHandle = kNoWindow;
-    }
+    void SetUp() override { InstallBackend(&desk); }
+    void TearDown() override { InstallBackend(nullptr); }
 
     // Locates until found, at most one full region cycle; returns the number of calls.
     int LocateWithin(GameScreen& screen, int calls) {
@@ -104,7 +94,7 @@ TEST_F(LocatorTest, TakesTopmostCandidateButNeverTheAssistantsOwnWindow) {
     GameScreen screen;
     ASSERT_TRUE(screen.FindGameWindow());
     EXPECT_EQ(screen.gameWindow, upper);
-    MainWindowHandle = upper;
+    screen.ownWindow = upper;
     ASSERT_TRUE(screen.FindGameWindow());
     EXPECT_EQ(screen.gameWindow, lower);
 }
@@ -115,7 +105,7 @@ TEST_F(LocatorTest, ConfirmedWindowStaysWhenAnotherComesOnTop) {
     GameScreen screen;
     ASSERT_EQ(LocateWithin(screen, 6), 2);  // the anchor lies in the top-right quarter
     ASSERT_TRUE(screen.FindGameWindow());   // the anchor's pixel is the game's: confirmed
-    EXPECT_EQ(StickyGameWindow, game);
+    EXPECT_EQ(screen.locator.stickyGameWindow, game);
 
     // A larger window on top, leaving the anchor uncovered: no longer the topmost candidate,
     // the game window stays.
@@ -137,7 +127,7 @@ TEST_F(LocatorTest, UnconfirmedWindowIsDroppedWhenTheAnchorPixelIsCovered) {
     desk.AddWindow("popup", "Chromium", {650, 50, 800, 200});
     EXPECT_FALSE(screen.FindGameWindow());
     EXPECT_EQ(screen.gameWindow, kNoWindow);
-    EXPECT_EQ(StickyGameWindow, kNoWindow);
+    EXPECT_EQ(screen.locator.stickyGameWindow, kNoWindow);
 }
 
 TEST_F(LocatorTest, EveryBoardPositionHasItsClickPoint) {
@@ -173,29 +163,28 @@ TEST_F(LocatorTest, SearchesOneRegionPerCallThenOnlyAroundTheAnchor) {
     std::vector<int> regions;
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(screen.Locate());
-        regions.push_back(SearchRegionIndex);
+        regions.push_back(screen.locator.searchRegionIndex);
         EXPECT_TRUE(screen.HasWindow());
         EXPECT_FALSE(screen.IsValid());
     }
     EXPECT_TRUE(screen.Locate());
-    regions.push_back(SearchRegionIndex);
+    regions.push_back(screen.locator.searchRegionIndex);
     EXPECT_EQ(screen.anchorX, 1200);
     EXPECT_EQ(screen.anchorY, 800);
     EXPECT_EQ(screen.clickPoints[0], (Point{1200 - 517, 800 + 260}));
     EXPECT_EQ(screen.clickPoints[57], (Point{1200 - 212, 800 + 354}));
     EXPECT_TRUE(screen.Locate());
-    regions.push_back(SearchRegionIndex);
+    regions.push_back(screen.locator.searchRegionIndex);
     EXPECT_EQ(regions, (std::vector<int>{1, 2, 3, 4, 7}));
-    EXPECT_EQ(MatchTolerance, 0);
 
     // The game disappears: region 7 fails once, then the cycle starts over at 1.
     desk.FillRect(game, {0, 0, 1599, 999}, kWhite);
     EXPECT_FALSE(screen.Locate());
-    EXPECT_EQ(SearchRegionIndex, 7);
+    EXPECT_EQ(screen.locator.searchRegionIndex, 7);
     EXPECT_EQ(screen.anchorX, 0);
     EXPECT_EQ(screen.anchorY, 0);
     EXPECT_FALSE(screen.Locate());
-    EXPECT_EQ(SearchRegionIndex, 1);
+    EXPECT_EQ(screen.locator.searchRegionIndex, 1);
 }
 
 TEST_F(LocatorTest, MovingKeepsTheAnchorRegionResizingRestartsTheSearch) {
@@ -205,12 +194,12 @@ TEST_F(LocatorTest, MovingKeepsTheAnchorRegionResizingRestartsTheSearch) {
     ASSERT_EQ(LocateWithin(screen, 6), 1);
     desk.SetOuterRect(game, {50, 40, 1050, 840});  // moved: pixels kept
     EXPECT_TRUE(screen.Locate());
-    EXPECT_EQ(SearchRegionIndex, 7);
+    EXPECT_EQ(screen.locator.searchRegionIndex, 7);
 
     desk.SetOuterRect(game, {50, 40, 1051, 840});  // one pixel wider: repainted
     PaintAnchor(desk, game, 300, 100);
     EXPECT_TRUE(screen.Locate());
-    EXPECT_EQ(SearchRegionIndex, 1);
+    EXPECT_EQ(screen.locator.searchRegionIndex, 1);
 }
 
 TEST_F(LocatorTest, ZoomResetOnceInTheForegroundAfterThreeSeconds) {
@@ -229,7 +218,7 @@ TEST_F(LocatorTest, ZoomResetOnceInTheForegroundAfterThreeSeconds) {
     desk.SetTickCount(5000);
     screen.Locate();
     EXPECT_TRUE(keys().empty());
-    EXPECT_TRUE(ZoomResetPending);
+    EXPECT_TRUE(screen.locator.zoomResetPending);
 
     desk.SetForeground(game);
     desk.SetTickCount(6000);
@@ -244,7 +233,7 @@ TEST_F(LocatorTest, ZoomResetOnceInTheForegroundAfterThreeSeconds) {
     EXPECT_EQ(events[2].key, Key::kDigit0);
     EXPECT_EQ(events[3].kind, FakeEvent::Kind::kKeyUp);
     EXPECT_EQ(events[3].key, Key::kControl);
-    EXPECT_FALSE(ZoomResetPending);
+    EXPECT_FALSE(screen.locator.zoomResetPending);
     desk.SetTickCount(20000);
     screen.Locate();
     EXPECT_EQ(keys().size(), 4u);
@@ -269,7 +258,7 @@ TEST_F(LocatorTest, NoZoomResetForOtherPrograms) {
     screen.Locate();
     desk.SetTickCount(3000);
     screen.Locate();
-    EXPECT_FALSE(ZoomResetPending);
+    EXPECT_FALSE(screen.locator.zoomResetPending);
     EXPECT_TRUE(desk.Events().empty());
 }
 
@@ -283,22 +272,20 @@ TEST_F(LocatorTest, EdgeFrameGetsTheResetOnlyWithAnEdgeChild) {
 TEST_F(LocatorTest, LeftThirdIsDecidedOnTheBarAnchorOnly) {
     // W = 1000, so W / 3 = 333.
     for (int x : {332, 333}) {
-        ResetLocatorState();
         const WindowId w = desk.AddWindow("game", "Chromium", {0, 0, 1000, 800});
         PaintAnchor(desk, w, x, 100);
         GameScreen screen;
         ASSERT_GT(LocateWithin(screen, 6), 0) << x;
-        EXPECT_EQ(AnchorInLeftThird, x == 332) << x;
+        EXPECT_EQ(screen.locator.anchorInLeftThird, x == 332) << x;
         desk.Destroy(w);
     }
-    ResetLocatorState();
     const WindowId w = desk.AddWindow("game", "Chromium", {0, 0, 1000, 800});
     desk.Paint(w, {200 - 6, 100 - 5}, Knob());  // knob centred on (200, 100)
     GameScreen screen;
     ASSERT_EQ(LocateWithin(screen, 6), 1);
     EXPECT_EQ(screen.anchorX, 200);
     EXPECT_EQ(screen.anchorY, 100);
-    EXPECT_FALSE(AnchorInLeftThird);
+    EXPECT_FALSE(screen.locator.anchorInLeftThird);
 }
 
 TEST_F(LocatorTest, UnconfirmedBarFallsBackToTheKnob) {
@@ -308,7 +295,7 @@ TEST_F(LocatorTest, UnconfirmedBarFallsBackToTheKnob) {
     EXPECT_FALSE(screen.Locate());
     EXPECT_FALSE(screen.IsValid());
     desk.Paint(w, {250 - 6, 150 - 5}, Knob());
-    ResetLocatorState();
+    screen.locator = {};
     EXPECT_TRUE(screen.Locate());
     EXPECT_EQ(screen.anchorX, 250);
     EXPECT_EQ(screen.anchorY, 150);
@@ -336,16 +323,16 @@ TEST_F(LocatorTest, AWindowOnTopWithoutTheGameHandsOnToTheNextCandidate) {
     const WindowId browser = desk.AddWindow("game", "Chromium", {0, 0, 1600, 1000});
     PaintAnchor(desk, browser, 1200, 800);  // region 4 of the browser
     const WindowId terminal = desk.AddWindow("~ - bash", "XTerm", {-100, -50, 500, 450});
-    MainWindowHandle = desk.AddWindow("Blorp Zibbo", "blorp-zibbo", {1300, 0, 1900, 500});
     GameScreen screen;
+    screen.ownWindow = desk.AddWindow("Blorp Zibbo", "blorp-zibbo", {1300, 0, 1900, 500});
     std::vector<WindowId> searched;
     std::vector<int> regions;
     bool found = false;
     for (int call = 0; call < 12 && !found; ++call) {
         found = screen.Locate();
-        searched.push_back(screen.gameWindow == kNoWindow ? PreviousWindowHandle
+        searched.push_back(screen.gameWindow == kNoWindow ? screen.locator.previousWindowHandle
                                                           : screen.gameWindow);
-        regions.push_back(SearchRegionIndex);
+        regions.push_back(screen.locator.searchRegionIndex);
     }
     ASSERT_TRUE(found);
     EXPECT_EQ(searched, (std::vector<WindowId>{terminal, terminal, terminal, terminal, terminal,
@@ -353,7 +340,7 @@ TEST_F(LocatorTest, AWindowOnTopWithoutTheGameHandsOnToTheNextCandidate) {
     EXPECT_EQ(regions, (std::vector<int>{1, 2, 3, 4, 5, 6, 1, 2, 3, 4}));
     EXPECT_EQ(screen.anchorX, 1200);
     ASSERT_TRUE(screen.FindGameWindow());
-    EXPECT_EQ(StickyGameWindow, browser);
+    EXPECT_EQ(screen.locator.stickyGameWindow, browser);
     EXPECT_TRUE(screen.Locate());
     EXPECT_EQ(screen.gameWindow, browser);
 }
@@ -365,7 +352,7 @@ TEST_F(LocatorTest, CoveredCandidatesAreSkippedAndTheRoundStartsAgain) {
     GameScreen screen;
     for (int call = 0; call < 13; ++call) {
         EXPECT_FALSE(screen.Locate()) << call;
-        EXPECT_EQ(PreviousWindowHandle, top) << call;
+        EXPECT_EQ(screen.locator.previousWindowHandle, top) << call;
     }
     // Uncovered a little: its turn comes after the top window's cycle.
     desk.SetOuterRect(top, {0, 0, 1000, 650});
@@ -390,14 +377,14 @@ TEST_F(LocatorTest, EachCandidateKeepsItsZoomTimingDuringTheRound) {
     for (int call = 0; call < 12; ++call) {  // the upper's cycle, then the lower's
         desk.SetTickCount(uint32_t(call * 200));
         screen.Locate();
-        EXPECT_EQ(PreviousWindowHandle, call < 6 ? upper : lower) << call;
+        EXPECT_EQ(screen.locator.previousWindowHandle, call < 6 ? upper : lower) << call;
     }
     EXPECT_EQ(keyEvents(), 0);
     desk.SetTickCount(3000);  // 3 s after the upper was first seen, and back to it
     screen.Locate();
-    EXPECT_EQ(PreviousWindowHandle, upper);
+    EXPECT_EQ(screen.locator.previousWindowHandle, upper);
     EXPECT_EQ(keyEvents(), 4);
-    EXPECT_EQ(SearchRegionIndex, 1);
+    EXPECT_EQ(screen.locator.searchRegionIndex, 1);
 }
 
 TEST_F(LocatorTest, VanishedWindowIsNotFound) {

@@ -11,7 +11,6 @@
 #include "screen/board_reader.h"
 #include "screen/counter_reader.h"
 #include "screen/game_screen.h"
-#include "screen/locator_state.h"
 #include "settings/program_settings.h"
 #include "vision/imaging.h"
 #include "vision/template_override.h"
@@ -70,8 +69,6 @@ class ReaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
         InstallBackend(&desk);
-        ResetLocatorState();
-        MatchTolerance = 0;
         for (int id : kReaderTemplates) {
             overrides.push_back(std::make_unique<ScopedTemplateOverride>(id, Image()));
         }
@@ -177,7 +174,6 @@ TEST_F(ReaderTest, ReadsCardsPowerUpsAndThePlayScreen) {
     EXPECT_EQ(board.substr(36, 4), "PWMB");
     EXPECT_EQ(board.substr(40), std::string("..........") + "....X..X");
     EXPECT_EQ(board.size(), 58u);
-    EXPECT_EQ(MatchTolerance, 0);
 
     Settings().UsePowerUps = false;
     Settings().UseUndos = false;
@@ -202,7 +198,6 @@ TEST_F(ReaderTest, ReadsTheScreensBetweenPlays) {
     EXPECT_EQ(board.substr(40), std::string("X.C.......") + ".X...XX" + ".");
     EXPECT_EQ(screen.clickPoints[51], (Point{X + 90, Y}));
     EXPECT_EQ(screen.clickPoints[55], (Point{X - 300 + 22, Y + 230 + 20}));
-    EXPECT_EQ(MatchTolerance, 0);
 
     // The pickable box without the pick marker is not read.
     Use(203, Image());

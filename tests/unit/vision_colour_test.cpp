@@ -109,11 +109,6 @@ TEST(FindResourceKeyedTest, WhiteKeyUsesBlackAsTheOtherColour) {
     EXPECT_FALSE(FindResourceKeyed(510, tee, at, kWhite, 20));
     EXPECT_TRUE(FindResourceKeyed(510, ell15, at, kWhite, 20));
     EXPECT_EQ(at, (Point{8, 8}));
-    // Under a tolerance that makes both reduced colours alike, the comparison would break;
-    // FindResourceKeyed applies whatever MatchTolerance holds, as FindBitmap does.
-    MatchTolerance = 255;
-    EXPECT_TRUE(FindResourceKeyed(510, tee, at, kWhite, 20));
-    MatchTolerance = 0;
 }
 
 TEST(FindResourceKeyedTest, NoKeyPixelInTheCaptureIsNoMatch) {

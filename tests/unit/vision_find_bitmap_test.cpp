@@ -9,11 +9,6 @@
 namespace zibbo {
 namespace {
 
-class FindBitmapTest : public ::testing::Test {
-  protected:
-    void TearDown() override { MatchTolerance = 0; }
-};
-
 constexpr Colour kGround = MakeColour(20, 120, 40);
 constexpr Colour kMark = MakeColour(200, 60, 10);
 
@@ -36,15 +31,20 @@ void Paint(Image& image, const Image& picture, int atX, int atY) {
     }
 }
 
-// Both searches must agree; the fast one is what the program uses.
-std::pair<bool, Point> Find(const Image& image, const Image& templ) {
-    Point fast{-7, -7};
-    Point reference{-7, -7};
-    const bool found = FindBitmap(image, templ, fast);
-    EXPECT_EQ(found, FindBitmapReference(image, templ, MatchTolerance, reference));
-    EXPECT_EQ(fast, reference);
-    return {found, fast};
-}
+class FindBitmapTest : public ::testing::Test {
+  protected:
+    // Both searches must agree; the fast one is what the program uses.
+    std::pair<bool, Point> Find(const Image& image, const Image& templ) const {
+        Point fast{-7, -7};
+        Point reference{-7, -7};
+        const bool found = FindBitmap(image, templ, fast, tolerance);
+        EXPECT_EQ(found, FindBitmapReference(image, templ, tolerance, reference));
+        EXPECT_EQ(fast, reference);
+        return {found, fast};
+    }
+
+    int tolerance = 0;
+};
 
 TEST_F(FindBitmapTest, ReportsTheCentreOfTheMatch) {
     struct Case {
@@ -69,7 +69,7 @@ TEST_F(FindBitmapTest, TemplateOfTheImageSizeIsComparedAtOnePosition) {
 }
 
 TEST_F(FindBitmapTest, TemplateLargerThanTheImageIsNeverFound) {
-    MatchTolerance = 255;  // would match anywhere it fits
+    tolerance = 255;  // would match anywhere it fits
     const Image image(12, 9, kGround);
     EXPECT_FALSE(Find(image, Image(13, 9, kGround)).first);
     EXPECT_FALSE(Find(image, Image(12, 10, kGround)).first);
@@ -77,13 +77,13 @@ TEST_F(FindBitmapTest, TemplateLargerThanTheImageIsNeverFound) {
 }
 
 TEST_F(FindBitmapTest, EmptyPicturesMatchNothingAndLeaveThePointAlone) {
-    MatchTolerance = 255;
+    tolerance = 255;
     Point p{3, 4};
-    EXPECT_FALSE(FindBitmap(Image(), Image(2, 2, kGround), p));
-    EXPECT_FALSE(FindBitmap(Image(5, 5, kGround), Image(), p));
-    EXPECT_FALSE(FindBitmap(Image(), Image(), p));
-    MatchTolerance = 0;
-    EXPECT_FALSE(FindBitmap(Image(5, 5, kGround), Image(2, 2, kMark), p));
+    EXPECT_FALSE(FindBitmap(Image(), Image(2, 2, kGround), p, tolerance));
+    EXPECT_FALSE(FindBitmap(Image(5, 5, kGround), Image(), p, tolerance));
+    EXPECT_FALSE(FindBitmap(Image(), Image(), p, tolerance));
+    tolerance = 0;
+    EXPECT_FALSE(FindBitmap(Image(5, 5, kGround), Image(2, 2, kMark), p, tolerance));
     EXPECT_EQ(p, (Point{3, 4}));
 }
 
@@ -101,7 +101,7 @@ TEST_F(FindBitmapTest, ToleranceIsPerChannelAndInclusive) {
     };
     const Colour base = MakeColour(120, 120, 120);
     for (const Case& c : cases) {
-        MatchTolerance = c.tolerance;
+        tolerance = c.tolerance;
         Image image(30, 20, MakeColour(0, 0, 0));
         Image templ(5, 6, base);
         Paint(image, templ, 11, 7);
@@ -200,12 +200,11 @@ TEST_F(FindBitmapTest, FastSearchAnswersAsThePlainSearchOnRandomInput) {
         const Image image = random.Picture(W, H, random.Uniform(1, 4));
         const Image templ =
             random.Template(image, random.Uniform(1, W + 1), random.Uniform(1, H + 1));
-        MatchTolerance = random.Tolerance();
+        tolerance = random.Tolerance();
         Point fast{-1, -1};
         Point reference{-1, -1};
-        const bool found = FindBitmap(image, templ, fast);
-        ASSERT_EQ(found, FindBitmapReference(image, templ, MatchTolerance, reference))
-            << "case " << i;
+        const bool found = FindBitmap(image, templ, fast, tolerance);
+        ASSERT_EQ(found, FindBitmapReference(image, templ, tolerance, reference)) << "case " << i;
         ASSERT_EQ(fast, reference) << "case " << i;
         matches += found;
     }
@@ -222,12 +221,11 @@ TEST_F(FindBitmapTest, FastSearchAnswersAsThePlainSearchOnLargeRegions) {
         const Image image = random.Picture(random.Uniform(150, 260), random.Uniform(120, 200),
                                            random.Uniform(2, 5));
         const Image templ = random.Template(image, random.Uniform(6, 7), random.Uniform(23, 25));
-        MatchTolerance = random.Tolerance();
+        tolerance = random.Tolerance();
         Point fast{-1, -1};
         Point reference{-1, -1};
-        const bool found = FindBitmap(image, templ, fast);
-        ASSERT_EQ(found, FindBitmapReference(image, templ, MatchTolerance, reference))
-            << "case " << i;
+        const bool found = FindBitmap(image, templ, fast, tolerance);
+        ASSERT_EQ(found, FindBitmapReference(image, templ, tolerance, reference)) << "case " << i;
         ASSERT_EQ(fast, reference) << "case " << i;
         matches += found;
     }

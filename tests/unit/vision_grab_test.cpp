@@ -19,12 +19,10 @@ class CaptureTest : public ::testing::Test {
         game_ = desktop_.AddWindow("Game", "Browser", Rect{100, 50, 900, 650}, kFelt);
         InstallBackend(&desktop_);
         ScreenSnapshot.Clear();
-        MatchTolerance = 0;
     }
     void TearDown() override {
         InstallBackend(nullptr);
         ScreenSnapshot.Clear();
-        MatchTolerance = 0;
     }
     WindowId Desktop() { return desktop_.DesktopWindow(); }
 

@@ -16,8 +16,6 @@
 
 #include "platform/win32/win32_backend.h"
 #include "screen/game_screen.h"
-#include "screen/locator_state.h"
-#include "screen/play_flags.h"
 #include "settings/program_settings.h"
 #include "vision/image_file.h"
 
@@ -204,7 +202,6 @@ class FixtureGameTest : public ::testing::Test {
         ASSERT_TRUE(opened.backend) << opened.error;
         backend_ = std::move(opened.backend);
         InstallBackend(backend_.get());
-        ResetLocatorState();
         std::vector<std::string> files;
         for (const Fixture& f : fixtures_) {
             files.push_back(f.file);
@@ -215,8 +212,6 @@ class FixtureGameTest : public ::testing::Test {
     void TearDown() override {
         table_.reset();
         InstallBackend(nullptr);
-        ResetLocatorState();
-        AutoPlayOn = false;
     }
 
     // Has the program show fixture `index` (they come in order, one "next" each) and waits
@@ -288,7 +283,6 @@ TEST_F(FixtureGameTest, ReadsEveryFixtureAndClicksTheBoardPositions) {
         {3, {X - 517 + 68, Y + 260}}, {36, {X - 511, Y + 143}}, {57, {X - 212, Y + 354}}};
     Platform().InputDevice().MoveMouse({1900, 1060});
     Settings().PlaySpeed = 1;
-    AutoPlayOn = true;
     const std::size_t from = table_->LineCount();
     screen.PerformMove({moves[0].position, moves[1].position, moves[2].position});
     std::vector<Point> presses;

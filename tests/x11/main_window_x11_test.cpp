@@ -11,7 +11,6 @@
 #include "app/ids.h"
 #include "platform/platform.h"
 #include "platform/x11/x11_backend.h"
-#include "screen/play_flags.h"
 #include "settings/file_bytes.h"
 #include "settings/program_paths.h"
 #include "settings/program_settings.h"
@@ -71,7 +70,7 @@ TEST_F(MainWindowX11, AlwaysOnTopIsTheWindowManagersAboveState) {
     dlg.Window().show();
     const Window w = FrameId(dlg);
     ASSERT_TRUE(Until([&] { return Mapped(w) && x_.HasState(w, "_NET_WM_STATE_ABOVE"); }));
-    EXPECT_EQ(MainWindowHandle, WindowId{w});
+    EXPECT_EQ(dlg.Screen().ownWindow, WindowId{w});
 
     // The options switch it off and on again on the same, still mapped window.
     Settings().AlwaysOnTop = false;

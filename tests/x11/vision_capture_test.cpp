@@ -11,7 +11,6 @@
 #include "platform/colour_precision.h"
 #include "platform/x11/x11_backend.h"
 #include "screen/game_screen.h"
-#include "screen/locator_state.h"
 #include "tests/x11/test_desktop.h"
 #include "vision/image_file.h"
 #include "vision/imaging.h"
@@ -63,12 +62,10 @@ class VisionCaptureTest : public ::testing::Test {
         ASSERT_TRUE(opened.backend) << opened.error;
         backend_ = std::move(opened.backend);
         InstallBackend(backend_.get());
-        MatchTolerance = 0;
     }
     void TearDown() override {
         InstallBackend(nullptr);
         ScreenSnapshot.Clear();
-        MatchTolerance = 0;
     }
 
     TestDesktop desk_;
@@ -106,9 +103,8 @@ TEST_F(VisionCaptureTest, FindsTemplatesInASnapshotOfAKnownWindow) {
     EXPECT_EQ(at, (Point{fx + 40 + 4, fy + 70 + 3}));
 
     // The anchor bar, as the locator looks for it: tolerance 35 over a quarter of the window.
-    MatchTolerance = 35;
     const Rect quarter{outer->Width() / 2, outer->Height() / 2, outer->Width(), outer->Height()};
-    ASSERT_TRUE(FindResourceInRect(WindowId(w), 998, at, quarter));
+    ASSERT_TRUE(FindResourceInRect(WindowId(w), 998, at, quarter, 35));
     EXPECT_EQ(at, (Point{fx + 250 + 3, fy + 180 + 11}));
     EXPECT_EQ(CountColorPixelsInRect(WindowId(w), ReduceColour(MakeColour(238, 145, 12), precision),
                                      Rect{at.x - 3, at.y - 11, at.x + 3, at.y + 11}, 0),
@@ -116,7 +112,7 @@ TEST_F(VisionCaptureTest, FindsTemplatesInASnapshotOfAKnownWindow) {
 
     // The same bar through a live grab of the desktop, in screen coordinates.
     ASSERT_TRUE(FindResourceInRect(Platform().Windows().DesktopWindow(), 998, at,
-                                   Rect{client.x, client.y, client.x + 399, client.y + 299}));
+                                   Rect{client.x, client.y, client.x + 399, client.y + 299}, 35));
     EXPECT_EQ(at, (Point{client.x + 253, client.y + 191}));
 }
 
@@ -144,7 +140,6 @@ TEST_F(VisionCaptureTest, ReadsTheGameFromAPaintedFixture) {
                                        .width = picture.Width(),
                                        .height = picture.Height()});
         ShowPicture(desk_, w, 0, 0, picture);
-        ResetLocatorState();
         GameScreen screen;
         bool found = false;
         for (int call = 0; call < 7 && !found; ++call) {

@@ -61,7 +61,6 @@ MainWindowHooks CBaseTemplateDlg::Hooks() {
     hooks.pages.practiceTablePath = [this] { return support_->PracticeTablePath(); };
     hooks.log = [](const std::string& line) { LogLine(line); };
     hooks.controlHeld = services_.controlHeld;
-    hooks.dropMove = services_.dropMove;
     hooks.noGameHint = services_.noGameHint;
     return hooks;
 }
@@ -408,8 +407,9 @@ bool CBaseTemplateDlg::IsControlAt(int controlId, Point screen) {
     return control != nullptr && QApplication::widgetAt(QPoint(screen.x, screen.y)) == control;
 }
 
-void CBaseTemplateDlg::PumpEvents() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+bool CBaseTemplateDlg::IsMenuOrDialogOpen() {
+    return QApplication::activePopupWidget() != nullptr ||
+           QApplication::activeModalWidget() != nullptr;
 }
 
 }  // namespace zibbo

@@ -55,9 +55,6 @@ struct MainWindowServices {
     std::function<void(const char*, WindowId, const GameFacts&)> bugReport;
     /// A message box; null: a QMessageBox.
     std::function<void(const std::string&)> showMessage;
-    /// Called before every modal window the core opens, with what opens: the play controller
-    /// drops the move in progress.
-    std::function<void(const char* why)> dropMove;
     /// The desktop's hint for when no game window is found (how to start the browser so that it
     /// can be seen); empty: none.
     std::string noGameHint;
@@ -103,9 +100,6 @@ class CBaseTemplateDlg : public CSkinDialog, private MainShell {
 
     /// Re-applies "AlwaysOnTop" from the settings record (at start and after the options).
     void ApplyAlwaysOnTop() { core_.ApplyAlwaysOnTop(); }
-
-    /// Dispatches the pending events: the executor's waits between clicks run the window.
-    static void PumpEvents();
 
   protected:
     /// Escape and any other cancel of the dialog end the run, as the close box does.
@@ -154,6 +148,7 @@ class CBaseTemplateDlg : public CSkinDialog, private MainShell {
     void ShowMessage(const std::string& text) override;
     bool IsBugReportOpen() override;
     bool IsControlAt(int controlId, Point screen) override;
+    bool IsMenuOrDialogOpen() override;
 
     MainWindowServices services_;
     std::unique_ptr<SoundPlayer> ownSound_;

@@ -4,7 +4,6 @@
 
 #include "platform/platform.h"
 #include "platform/x11/x11_backend.h"
-#include "screen/move_executor.h"
 #include "shell/qt/app/base_template_dlg.h"
 #include "shell/qt/support/qt_sound_player.h"
 #include "support/log.h"
@@ -36,7 +35,6 @@ int main(int argc, char** argv) {
         // The window still runs; it finds no game and says so in its status line.
         zibbo::LogLine("cannot use the desktop: " + desktop.error);
     }
-    zibbo::SetMessagePump([] { zibbo::CBaseTemplateDlg::PumpEvents(); });
 
     int result = 0;
     {
@@ -47,7 +45,6 @@ int main(int argc, char** argv) {
         zibbo::CBaseTemplateDlg dialog(nullptr, services);
         result = dialog.Run();
     }
-    zibbo::SetMessagePump(nullptr);
     zibbo::InstallBackend(nullptr);
     (void)result;
     return 0;
