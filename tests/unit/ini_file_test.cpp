@@ -171,6 +171,8 @@ TEST_F(IniFileTest, KilledSavesLeaveNothingOthersCanReadAndTheNextSaveCleansUp) 
     // The file holds one whole version, and the next save removes the dead saves' files.
     const std::string now = Get();
     EXPECT_TRUE(now == "[S]\r\na=1\r\n" || now == big);
+    // The big version is over the size a save takes for a settings file; start from a small one.
+    Put("[S]\r\na=1\r\n");
     ASSERT_TRUE(IniWriteString(path_, "S", "a", "2"));
     EXPECT_EQ(Entries(), 1);
     EXPECT_EQ(fs::status(path_).permissions(), fs::perms::owner_read | fs::perms::owner_write);

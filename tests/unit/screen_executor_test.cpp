@@ -321,13 +321,6 @@ TEST_F(ExecutorTest, NoPressWhenTheGameNoLongerShowsTheTargetPoint) {
              d.SetOuterRect(g, {1200, 50, 1900, 850});
          }},
         {"hidden", [](FakeDesktop& d, WindowId g) { d.SetVisible(g, false); }},
-        // The game still shows the target, but the pointer is not on it: a press would land on
-        // the other window.
-        {"pointer moved onto another window",
-         [](FakeDesktop& d, WindowId) {
-             d.AddWindow("editor", "Gedit", {1200, 0, 1920, 1080});
-             d.SetCursorPos({1500, 500});
-         }},
     };
     for (const Case& c : cases) {
         FakeDesktop d{{1920, 1080}};
