@@ -11,8 +11,14 @@ namespace zibbo {
 int64_t SystemDateTime::NowSeconds() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
+#ifdef _WIN32
+    // The local broken-down time read back as if it were UTC: now plus the zone's offset.
+    localtime_s(&local, &now);
+    return int64_t(_mkgmtime(&local));
+#else
     localtime_r(&now, &local);
     return int64_t(now) + int64_t(local.tm_gmtoff);
+#endif
 }
 
 HeadlessDriver::HeadlessDriver(GameScreen& screen, Engine& engine, LocalDateTime& dateTime)
