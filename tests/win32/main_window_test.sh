@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The main window as a user meets it under wine: blorp-zibbo.exe starts, its window is found by
+# its title, its client area has the template size and stays on top; a real X click on Collapse
+# takes the board view's rows off the window and a second one (now Expand) puts them back; a real
+# X Escape key ends the process. With ZIBBO_SCREENSHOT_DIR set, pictures of the window expanded
+# and collapsed are saved there as win32-main.png and win32-collapsed.png.
+# Usage: main_window_test.sh WINE_SESSION BUILD_DIR blorp-zibbo.exe window-probe.exe
+set -euo pipefail
+session=$1 build=$2 program=$3 probe=$4
+title="Blorp Zibbo 2.4 - Pogo Version"
+
+"$session" start "$build"
+export DISPLAY=":$(head -n1 "$build/wine-session/display")"
+command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/deps.sh test)"; exit 1; }
+
+"$session" run "$build" "$program" >"$build/main-window-test.log" 2>&1 &
+pid=$!
+cleanup() { kill "$pid" 2>/dev/null || true; }
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# Prints "x y width height topmost" of the client area, or fails.
+probe() {
+    local out
+    out=$("$session" run "$build" "$probe" "$title" "$@" 2>/dev/null | tr -d '\r') || return 1
+    echo "$out"
+}
+
+info=""
+for _ in $(seq 1 150); do
+    info=$(probe) && break
+    kill -0 "$pid" 2>/dev/null || fail "blorp-zibbo.exe ended before its window showed"
+    sleep 0.2
+done
+[ -n "$info" ] || fail "no window titled '$title'"
+read -r x y width height topmost <<<"$info"
+echo "shown: client ${width}x${height} at $x,$y, on top $topmost"
+[ "$width" = 227 ] && [ "$height" = 328 ] || fail "client ${width}x${height}, expected 227x328"
+[ "$topmost" = 1 ] || fail "not always on top"
+xdotool search --name "^$title\$" >/dev/null || fail "no X window titled '$title'"
+
+shot() {
+    [ -n "${ZIBBO_SCREENSHOT_DIR:-}" ] || return 0
+    mkdir -p "$ZIBBO_SCREENSHOT_DIR"
+    sleep 0.5  # let the window finish painting
+    probe "Z:$(cd "$ZIBBO_SCREENSHOT_DIR" && pwd)/$1" >/dev/null || fail "no picture $1"
+}
+shot win32-main.png
+
+# Waits until the client height is $1.
+wait_height() {
+    for _ in $(seq 1 50); do
+        read -r x y width height topmost <<<"$(probe)"
+        [ "$height" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "client height $height after the click, expected $1"
+}
+
+# Collapse: the button's middle, 117 + 50 across and 274 + 14 down in the client area.
+xdotool mousemove $((x + 167)) $((y + 288)) click 1
+wait_height 96
+echo "collapsed: client ${width}x${height}"
+shot win32-collapsed.png
+# The same button, moved up by the collapse, is now Expand.
+xdotool mousemove $((x + 167)) $((y + 288 - 232)) click 1
+wait_height 328
+echo "expanded again: client ${width}x${height}"
+
+# Escape as a real key to the focused window (the clicks gave it the focus) ends the run.
+xdotool key Escape
+for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "Escape did not end blorp-zibbo.exe"
+wait "$pid" || fail "blorp-zibbo.exe ended with an error"
+trap - EXIT
+echo "Escape ended the run"
