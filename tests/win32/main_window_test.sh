@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The main window as a user meets it under wine: blorp-zibbo.exe starts, its window is found by
 # its title, its client area has the template size and stays on top; a real X click on Collapse
-# takes the board view's rows off the window and a second one (now Expand) puts them back; a real
-# X Escape key ends the process. With ZIBBO_SCREENSHOT_DIR set, pictures of the window expanded
-# and collapsed are saved there as win32-main.png and win32-collapsed.png.
+# takes the board view's rows off the window and a second one (now Expand) puts them back; real X
+# clicks on the menu bar's "Options" and its "Program options" open the options dialog, which a
+# real Escape closes again; a real X Escape key on the main window ends the process. With
+# ZIBBO_SCREENSHOT_DIR set, pictures of the window expanded and collapsed and of the options
+# dialog are saved there as win32-main.png, win32-collapsed.png and win32-options.png.
 # Usage: main_window_test.sh WINE_SESSION BUILD_DIR blorp-zibbo.exe window-probe.exe
 set -euo pipefail
 session=$1 build=$2 program=$3 probe=$4
@@ -26,7 +28,7 @@ fail() {
 # Prints "x y width height topmost" of the client area, or fails.
 probe() {
     local out
-    out=$("$session" run "$build" "$probe" "$title" "$@" 2>/dev/null | tr -d '\r') || return 1
+    out=$("$session" run "$build" "$probe" "${title}" "$@" 2>/dev/null | tr -d '\r') || return 1
     echo "$out"
 }
 
@@ -47,7 +49,8 @@ shot() {
     [ -n "${ZIBBO_SCREENSHOT_DIR:-}" ] || return 0
     mkdir -p "$ZIBBO_SCREENSHOT_DIR"
     sleep 0.5  # let the window finish painting
-    probe "Z:$(cd "$ZIBBO_SCREENSHOT_DIR" && pwd)/$1" >/dev/null || fail "no picture $1"
+    title=${2:-$title} probe "Z:$(cd "$ZIBBO_SCREENSHOT_DIR" && pwd)/$1" >/dev/null ||
+        fail "no picture $1"
 }
 shot win32-main.png
 
@@ -71,7 +74,29 @@ xdotool mousemove $((x + 167)) $((y + 288 - 232)) click 1
 wait_height 328
 echo "expanded again: client ${width}x${height}"
 
+# The menu bar lies right above the client area: "Options" is its first title, "Program options"
+# the first item of its popup.
+xdotool mousemove $((x + 22)) $((y - 10)) click 1
+sleep 0.5
+xdotool mousemove $((x + 47)) $((y + 12)) click 1
+options=""
+for _ in $(seq 1 50); do
+    options=$(title="Program options" probe) && break
+    sleep 0.1
+done
+[ -n "$options" ] || fail "the options dialog did not open from the menu"
+echo "options dialog: $options"
+shot win32-options.png "Program options"
+xdotool key Escape
+for _ in $(seq 1 50); do
+    title="Program options" probe >/dev/null || break
+    sleep 0.1
+done
+title="Program options" probe >/dev/null && fail "Escape did not close the options dialog"
+kill -0 "$pid" 2>/dev/null || fail "closing the options dialog ended the program"
+
 # Escape as a real key to the focused window (the clicks gave it the focus) ends the run.
+xdotool mousemove $((x + 100)) $((y + 150)) click 1
 xdotool key Escape
 for _ in $(seq 1 100); do
     kill -0 "$pid" 2>/dev/null || break

@@ -9,6 +9,9 @@
 #include "app/tray_rules.h"
 #include "app/window_layout.h"
 #include "platform/win32/utf16.h"
+#include "settings/program_settings.h"
+#include "settings/settings_file.h"
+#include "shell/win32/app/options_dialog.h"
 #include "support/program_info.h"
 
 namespace zibbo::win32 {
@@ -626,10 +629,18 @@ void MainWindow::ConfigureTicker(Rect, const std::string&, const std::vector<std
 void MainWindow::StartTicker() {}
 
 bool MainWindow::RunOptionsDialog() {
-    ShowMessage(
-        "The options dialog is not in the Windows version yet. The settings file can be "
-        "edited while the program is closed.");
-    return false;
+    // The tray menu stays usable while the dialog runs, so the command can come again.
+    if (optionsOpen_) {
+        return false;
+    }
+    optionsOpen_ = true;
+    OptionsDialog dialog(Settings());
+    const bool confirmed = dialog.Run(hwnd_);
+    optionsOpen_ = false;
+    if (confirmed) {
+        LoadSettings();
+    }
+    return confirmed;
 }
 
 void MainWindow::RunAboutBox() {

@@ -119,6 +119,7 @@ class MainWindow final : private MainShell {
     int pressedButton_ = 0;  // the button the left button went down on, 0: none
     bool trackingLeave_ = false;
     bool ended_ = false;
+    bool optionsOpen_ = false;
     MainWindowCore core_;
 };
 
