@@ -3,7 +3,8 @@
 # its title, its client area has the template size and stays on top; a real X click on Collapse
 # takes the board view's rows off the window and a second one (now Expand) puts them back; real X
 # clicks on the menu bar's "Options" and its "Program options" open the options dialog, which a
-# real Escape closes again; a real X Escape key on the main window ends the process. With
+# real Escape closes again; a real X Escape key on the main window ends the process, and so does a
+# real click on the close box of a second run. With
 # ZIBBO_SCREENSHOT_DIR set, pictures of the window expanded and collapsed and of the options
 # dialog are saved there as win32-main.png, win32-collapsed.png and win32-options.png.
 # Usage: main_window_test.sh WINE_SESSION BUILD_DIR blorp-zibbo.exe window-probe.exe
@@ -15,14 +16,29 @@ title="Blorp Zibbo 2.4 - Pogo Version"
 export DISPLAY=":$(head -n1 "$build/wine-session/display")"
 command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/deps.sh test)"; exit 1; }
 
-"$session" run "$build" "$program" >"$build/main-window-test.log" 2>&1 &
-pid=$!
-cleanup() { kill "$pid" 2>/dev/null || true; }
-trap cleanup EXIT
-
 fail() {
     echo "FAIL: $*"
     exit 1
+}
+
+pid=""
+cleanup() { [ -z "$pid" ] || kill "$pid" 2>/dev/null || true; }
+trap cleanup EXIT
+start_program() {
+    "$session" run "$build" "$program" >"$build/main-window-test.log" 2>&1 &
+    pid=$!
+}
+
+# Waits until the program has ended, successfully, after "$1".
+wait_end() {
+    for _ in $(seq 1 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "$1 did not end blorp-zibbo.exe"
+    wait "$pid" || fail "blorp-zibbo.exe ended with an error after $1"
+    pid=""
+    echo "$1 ended the run"
 }
 
 # Prints "x y width height topmost" of the client area, or fails.
@@ -32,13 +48,20 @@ probe() {
     echo "$out"
 }
 
-info=""
-for _ in $(seq 1 150); do
-    info=$(probe) && break
-    kill -0 "$pid" 2>/dev/null || fail "blorp-zibbo.exe ended before its window showed"
-    sleep 0.2
-done
-[ -n "$info" ] || fail "no window titled '$title'"
+# Waits for the window; sets info to the probe's line.
+wait_window() {
+    info=""
+    for _ in $(seq 1 150); do
+        info=$(probe) && break
+        kill -0 "$pid" 2>/dev/null || fail "blorp-zibbo.exe ended before its window showed"
+        sleep 0.2
+    done
+    [ -n "$info" ] || fail "no window titled '$title'"
+}
+
+start_program
+wait_window
+
 read -r x y width height topmost <<<"$info"
 echo "shown: client ${width}x${height} at $x,$y, on top $topmost"
 [ "$width" = 227 ] && [ "$height" = 328 ] || fail "client ${width}x${height}, expected 227x328"
@@ -98,11 +121,14 @@ kill -0 "$pid" 2>/dev/null || fail "closing the options dialog ended the program
 # Escape as a real key to the focused window (the clicks gave it the focus) ends the run.
 xdotool mousemove $((x + 100)) $((y + 150)) click 1
 xdotool key Escape
-for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "Escape did not end blorp-zibbo.exe"
-wait "$pid" || fail "blorp-zibbo.exe ended with an error"
+wait_end "Escape"
+
+# The close box: wine draws the frame here (no window manager), its close box at the caption's
+# right end.
+start_program
+wait_window
+window=$(xdotool search --name "^$title\$" | head -n1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + WIDTH - 9)) $((Y + 11)) click 1
+wait_end "the close box"
 trap - EXIT
-echo "Escape ended the run"

@@ -74,6 +74,8 @@ MainWindow::~MainWindow() {
         // No message of the destruction may reach this half-destroyed object.
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
         DestroyWindow(hwnd_);
+        // The core goes after this body and may still call the shell: no handle to reuse.
+        hwnd_ = nullptr;
     }
 }
 
