@@ -8,7 +8,9 @@
 #include "platform/win32/utf16.h"
 #include "platform/win32/win32_backend.h"
 #include "screen/move_executor.h"
+#include "settings/program_paths.h"
 #include "shell/win32/app/main_window.h"
+#include "support/data_files.h"
 #include "support/program_info.h"
 
 namespace {
@@ -24,8 +26,12 @@ zibbo::MainWindowHooks Hooks(const std::string& noGameHint) {
     hooks.pages.featureRequestUrl = zibbo::FeatureRequestUrl();
     hooks.pages.forumUrl = zibbo::ForumUrl();
     hooks.pages.makerHomeUrl = zibbo::MakerHomeUrl();
-    hooks.pages.helpFilePath = [] { return std::string(); };
-    hooks.pages.practiceTablePath = [] { return std::string(); };
+    hooks.pages.helpFilePath = [] {
+        return zibbo::FindDataFile("help/index.html", zibbo::GetProgramDirectory());
+    };
+    hooks.pages.practiceTablePath = [] {
+        return zibbo::FindDataFile("practice/index.html", zibbo::GetProgramDirectory());
+    };
     hooks.log = LogLine;
     hooks.noGameHint = noGameHint;
     return hooks;
