@@ -3,10 +3,11 @@
 # its title, its client area has the template size and stays on top; a real X click on Collapse
 # takes the board view's rows off the window and a second one (now Expand) puts them back; real X
 # clicks on the menu bar's "Options" and its "Program options" open the options dialog, which a
-# real Escape closes again; a real X Escape key on the main window ends the process, and so does a
+# real Escape closes again, and the same for "Help" and its about box; a real X Escape key on the main window ends the process, and so does a
 # real click on the close box of a second run. With
 # ZIBBO_SCREENSHOT_DIR set, pictures of the window expanded and collapsed and of the options
-# dialog are saved there as win32-main.png, win32-collapsed.png and win32-options.png.
+# dialog and the about box are saved there as win32-main.png, win32-collapsed.png,
+# win32-options.png and win32-about.png.
 # Usage: main_window_test.sh WINE_SESSION BUILD_DIR blorp-zibbo.exe window-probe.exe
 set -euo pipefail
 session=$1 build=$2 program=$3 probe=$4
@@ -117,6 +118,25 @@ for _ in $(seq 1 50); do
 done
 title="Program options" probe >/dev/null && fail "Escape did not close the options dialog"
 kill -0 "$pid" 2>/dev/null || fail "closing the options dialog ended the program"
+
+# "Help" (third title) and its first item, "About Blorp Zibbo"; Escape closes the box.
+xdotool mousemove $((x + 107)) $((y - 10)) click 1
+sleep 0.5
+xdotool mousemove $((x + 127)) $((y + 12)) click 1
+about=""
+for _ in $(seq 1 50); do
+    about=$(title="About Blorp Zibbo" probe) && break
+    sleep 0.1
+done
+[ -n "$about" ] || fail "the about box did not open from the menu"
+echo "about box: $about"
+shot win32-about.png "About Blorp Zibbo"
+xdotool key Escape
+for _ in $(seq 1 50); do
+    title="About Blorp Zibbo" probe >/dev/null || break
+    sleep 0.1
+done
+title="About Blorp Zibbo" probe >/dev/null && fail "Escape did not close the about box"
 
 # Escape as a real key to the focused window (the clicks gave it the focus) ends the run.
 xdotool mousemove $((x + 100)) $((y + 150)) click 1

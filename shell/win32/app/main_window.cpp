@@ -11,6 +11,7 @@
 #include "platform/win32/utf16.h"
 #include "settings/program_settings.h"
 #include "settings/settings_file.h"
+#include "shell/win32/app/about_box.h"
 #include "shell/win32/app/options_dialog.h"
 #include "support/program_info.h"
 
@@ -646,10 +647,7 @@ bool MainWindow::RunOptionsDialog() {
 }
 
 void MainWindow::RunAboutBox() {
-    const std::string text = std::string(kAboutVersionLine) + "\n\n" + MakerHomeUrl();
-    const std::wstring body = Utf8ToWide(text);
-    const std::wstring title = Utf8ToWide("About " + std::string(kProductName));
-    MessageBoxW(hwnd_, body.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION);
+    win32::RunAboutBox(hwnd_);
 }
 
 void MainWindow::RunBugReport(const char*, WindowId, const std::string&, Point) {

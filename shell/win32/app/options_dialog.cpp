@@ -13,6 +13,7 @@
 #include "settings/options_rules.h"
 #include "settings/program_paths.h"
 #include "settings/startup_sound.h"
+#include "shell/win32/app/dialog_template_writer.h"
 
 namespace zibbo::win32 {
 
@@ -20,77 +21,12 @@ namespace {
 
 using namespace options_id;
 
-// The predefined window classes of a dialog template, by their ordinals.
-constexpr WORD kButtonClass = 0x0080;
-constexpr WORD kEditClass = 0x0081;
-constexpr WORD kStaticClass = 0x0082;
-constexpr WORD kComboBoxClass = 0x0085;
-
-/// A dialog template in memory (DLGTEMPLATE and its DLGITEMTEMPLATEs), built word by word.
-class TemplateWriter {
-  public:
-    void Word(WORD w) { words_.push_back(w); }
-    void DoubleWord(DWORD d) {
-        Word(LOWORD(d));
-        Word(HIWORD(d));
-    }
-    void Text(std::string_view utf8) {
-        for (wchar_t c : Utf8ToWide(utf8)) {
-            Word(static_cast<WORD>(c));
-        }
-        Word(0);
-    }
-    /// Items start on a four-byte boundary.
-    void AlignToDoubleWord() {
-        if (words_.size() % 2 != 0) {
-            Word(0);
-        }
-    }
-    void Item(DWORD style, const DialogRect& r, int id, WORD classOrdinal, const wchar_t* className,
-              std::string_view text) {
-        AlignToDoubleWord();
-        DoubleWord(style | WS_CHILD | WS_VISIBLE);
-        DoubleWord(0);
-        Word(static_cast<WORD>(r.x));
-        Word(static_cast<WORD>(r.y));
-        Word(static_cast<WORD>(r.width));
-        Word(static_cast<WORD>(r.height));
-        Word(static_cast<WORD>(id));
-        if (className != nullptr) {
-            for (const wchar_t* c = className; *c != 0; ++c) {
-                Word(static_cast<WORD>(*c));
-            }
-            Word(0);
-        } else {
-            Word(0xFFFF);
-            Word(classOrdinal);
-        }
-        Text(text);
-        Word(0);  // no creation data
-    }
-    const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(words_.data()); }
-    std::size_t Size() const { return words_.size(); }
-
-  private:
-    std::vector<WORD> words_;
-};
-
 std::vector<WORD> BuildTemplate() {
     TemplateWriter t;
     const auto controls = OptionsControls();
     // A fixed dialog with a title and no close box: it ends with OK, Cancel or Escape.
-    t.DoubleWord(DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION);
-    t.DoubleWord(0);
-    t.Word(static_cast<WORD>(controls.size()));
-    t.Word(0);
-    t.Word(0);
-    t.Word(static_cast<WORD>(kOptionsSize.width));
-    t.Word(static_cast<WORD>(kOptionsSize.height));
-    t.Word(0);  // no menu
-    t.Word(0);  // the standard dialog class
-    t.Text(kOptionsTitle);
-    t.Word(8);  // the template's 8-point face
-    t.Text("MS Shell Dlg");
+    t.Dialog(DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION, controls.size(), kOptionsSize,
+             kOptionsTitle);
     for (const DialogControl& c : controls) {
         switch (c.kind) {
             case ControlKind::GroupBox:
@@ -126,9 +62,7 @@ std::vector<WORD> BuildTemplate() {
                 break;
         }
     }
-    std::vector<WORD> words(t.Size());
-    std::memcpy(words.data(), t.Get(), words.size() * sizeof(WORD));
-    return words;
+    return t.Take();
 }
 
 IconPtr SmallIcon(int id) {
