@@ -98,45 +98,31 @@ xdotool mousemove $((x + 167)) $((y + 288 - 232)) click 1
 wait_height 328
 echo "expanded again: client ${width}x${height}"
 
-# The menu bar lies right above the client area: "Options" is its first title, "Program options"
-# the first item of its popup.
-xdotool mousemove $((x + 22)) $((y - 10)) click 1
-sleep 0.5
-xdotool mousemove $((x + 47)) $((y + 12)) click 1
-options=""
-for _ in $(seq 1 50); do
-    options=$(title="Program options" probe) && break
-    sleep 0.1
-done
-[ -n "$options" ] || fail "the options dialog did not open from the menu"
-echo "options dialog: $options"
-shot win32-options.png "Program options"
-xdotool key Escape
-for _ in $(seq 1 50); do
-    title="Program options" probe >/dev/null || break
-    sleep 0.1
-done
-title="Program options" probe >/dev/null && fail "Escape did not close the options dialog"
-kill -0 "$pid" 2>/dev/null || fail "closing the options dialog ended the program"
-
-# "Help" (third title) and its first item, "About Blorp Zibbo"; Escape closes the box.
-xdotool mousemove $((x + 107)) $((y - 10)) click 1
-sleep 0.5
-xdotool mousemove $((x + 127)) $((y + 12)) click 1
-about=""
-for _ in $(seq 1 50); do
-    about=$(title="About Blorp Zibbo" probe) && break
-    sleep 0.1
-done
-[ -n "$about" ] || fail "the about box did not open from the menu"
-echo "about box: $about"
-shot win32-about.png "About Blorp Zibbo"
-xdotool key Escape
-for _ in $(seq 1 50); do
-    title="About Blorp Zibbo" probe >/dev/null || break
-    sleep 0.1
-done
-title="About Blorp Zibbo" probe >/dev/null && fail "Escape did not close the about box"
+# Opens a dialog from the menu bar, which lies right above the client area, with real clicks on
+# the title at $1 and its first item at $2 pixels from the client's left edge; checks that the
+# window titled $3 opened, saves its picture as $4 and closes it with a real Escape.
+dialog_from_menu() {
+    xdotool mousemove $((x + $1)) $((y - 10)) click 1
+    sleep 0.5
+    xdotool mousemove $((x + $2)) $((y + 12)) click 1
+    local shown=""
+    for _ in $(seq 1 50); do
+        shown=$(title="$3" probe) && break
+        sleep 0.1
+    done
+    [ -n "$shown" ] || fail "'$3' did not open from the menu"
+    echo "$3: $shown"
+    shot "$4" "$3"
+    xdotool key Escape
+    for _ in $(seq 1 50); do
+        title="$3" probe >/dev/null || break
+        sleep 0.1
+    done
+    title="$3" probe >/dev/null && fail "Escape did not close '$3'"
+    kill -0 "$pid" 2>/dev/null || fail "closing '$3' ended the program"
+}
+dialog_from_menu 22 47 "Program options" win32-options.png  # Options -> Program options
+dialog_from_menu 107 127 "About Blorp Zibbo" win32-about.png  # Help -> About Blorp Zibbo
 
 # Escape as a real key to the focused window (the clicks gave it the focus) ends the run.
 xdotool mousemove $((x + 100)) $((y + 150)) click 1

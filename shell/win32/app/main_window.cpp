@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <span>
 
 #include "app/ids.h"
 #include "app/main_menus.h"
@@ -42,6 +43,16 @@ POINT ClientPoint(LPARAM lParam) {
 UINT TaskbarCreatedMessage() {
     static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
     return message;
+}
+
+void AppendItems(HMENU menu, std::span<const MenuItem> items) {
+    for (const MenuItem& item : items) {
+        if (item.command == 0) {
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        } else {
+            AppendMenuW(menu, MF_STRING, UINT_PTR(item.command), Utf8ToWide(item.text).c_str());
+        }
+    }
 }
 
 IconPtr LoadIconSized(int id, int metricX, int metricY) {
@@ -111,14 +122,7 @@ HMENU MainWindow::BuildMenuBar() const {
     HMENU bar = CreateMenu();
     for (const Menu& menu : MainMenuBar()) {
         HMENU popup = CreatePopupMenu();
-        for (const MenuItem& item : menu.items) {
-            if (item.command == 0) {
-                AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
-            } else {
-                AppendMenuW(popup, MF_STRING, UINT_PTR(item.command),
-                            Utf8ToWide(item.text).c_str());
-            }
-        }
+        AppendItems(popup, menu.items);
         AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup),
                     Utf8ToWide(menu.title).c_str());
     }
@@ -549,14 +553,19 @@ bool MainWindow::TrayAvailable() {
     return FindWindowW(L"Shell_TrayWnd", nullptr) != nullptr;
 }
 
-void MainWindow::AddTrayIcon() {
-    if (hwnd_ == nullptr) {
-        return;
-    }
+NOTIFYICONDATAW MainWindow::TrayIconData() const {
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof(data);
     data.hWnd = hwnd_;
     data.uID = UINT(kTrayIconId);
+    return data;
+}
+
+void MainWindow::AddTrayIcon() {
+    if (hwnd_ == nullptr) {
+        return;
+    }
+    NOTIFYICONDATAW data = TrayIconData();
     data.uFlags = NIF_ICON | NIF_MESSAGE | NIF_TIP;
     data.uCallbackMessage = kTrayMessage;
     data.hIcon = smallIcon_.get();
@@ -568,26 +577,15 @@ void MainWindow::AddTrayIcon() {
 }
 
 void MainWindow::RemoveTrayIcon() {
-    if (hwnd_ == nullptr) {
-        return;
+    if (hwnd_ != nullptr) {
+        NOTIFYICONDATAW data = TrayIconData();
+        Shell_NotifyIconW(NIM_DELETE, &data);
     }
-    NOTIFYICONDATAW data{};
-    data.cbSize = sizeof(data);
-    data.hWnd = hwnd_;
-    data.uID = UINT(kTrayIconId);
-    Shell_NotifyIconW(NIM_DELETE, &data);
 }
 
 void MainWindow::ShowTrayMenu() {
     MenuPtr menu(CreatePopupMenu());
-    for (const MenuItem& item : TrayMenuItems()) {
-        if (item.command == 0) {
-            AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
-        } else {
-            AppendMenuW(menu.get(), MF_STRING, UINT_PTR(item.command),
-                        Utf8ToWide(item.text).c_str());
-        }
-    }
+    AppendItems(menu.get(), TrayMenuItems());
     POINT at;
     GetCursorPos(&at);
     // The menu closes when the user clicks elsewhere only if the window is in front.

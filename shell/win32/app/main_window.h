@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <array>
 #include <map>
 #include <string>
@@ -63,6 +65,8 @@ class MainWindow final : private MainShell {
     Size ClientSize() const;
     void SetClientSize(Size client);
     std::array<Rect, 3> TextRects() const;
+    /// The tray icon's identity: this window and icon 1.
+    NOTIFYICONDATAW TrayIconData() const;
 
     // MainShell.
     void SetSlotText(int slot, const std::string& text) override;
