@@ -1,0 +1,60 @@
+// blorp-zibbo.exe: the assistant's window on Windows. Command-line arguments are ignored.
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "platform/platform.h"
+#include "platform/win32/utf16.h"
+#include "platform/win32/win32_backend.h"
+#include "settings/program_paths.h"
+#include "shell/win32/app/main_window.h"
+#include "support/data_files.h"
+#include "support/log.h"
+#include "support/program_info.h"
+
+namespace {
+
+zibbo::MainWindowHooks Hooks(const std::string& noGameHint) {
+    zibbo::MainWindowHooks hooks;
+    hooks.pages.portalHost = std::string(zibbo::PortalHost());
+    hooks.pages.featureRequestUrl = zibbo::FeatureRequestUrl();
+    hooks.pages.forumUrl = zibbo::ForumUrl();
+    hooks.pages.makerHomeUrl = zibbo::MakerHomeUrl();
+    hooks.pages.helpFilePath = [] {
+        return zibbo::FindDataFile("help/index.html", zibbo::GetProgramDirectory());
+    };
+    hooks.pages.practiceTablePath = [] {
+        return zibbo::FindDataFile("practice/index.html", zibbo::GetProgramDirectory());
+    };
+    hooks.log = [](const std::string& line) { zibbo::LogLine(line); };
+    hooks.noGameHint = noGameHint;
+    return hooks;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+    INITCOMMONCONTROLSEX controls{sizeof(controls),
+                                  ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_LINK_CLASS};
+    InitCommonControlsEx(&controls);
+
+    // Before the first window: the backend makes the process DPI-aware.
+    zibbo::Win32OpenResult desktop = zibbo::OpenWin32Backend();
+    if (desktop.backend) {
+        zibbo::InstallBackend(desktop.backend.get());
+        if (!desktop.notice.empty()) {
+            zibbo::LogLine(desktop.notice);
+        }
+    } else {
+        // The window still runs; it finds no game and says so in its status line.
+        zibbo::LogLine("cannot use the desktop: " + desktop.error);
+    }
+    int result = 0;
+    {
+        zibbo::win32::MainWindow window(Hooks({}));
+        result = window.Run(showCommand);
+    }
+    zibbo::InstallBackend(nullptr);
+    return result;
+}

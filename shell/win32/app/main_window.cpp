@@ -1,0 +1,686 @@
+#include "shell/win32/app/main_window.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <span>
+
+#include "app/ids.h"
+#include "app/main_menus.h"
+#include "app/tray_rules.h"
+#include "app/window_layout.h"
+#include "platform/win32/utf16.h"
+#include "settings/program_settings.h"
+#include "settings/settings_file.h"
+#include "shell/win32/app/about_box.h"
+#include "shell/win32/app/options_dialog.h"
+#include "support/program_info.h"
+
+namespace zibbo::win32 {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"BlorpZibboMainWindow";
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr UINT kTrayMessage = WM_APP + 1;
+// Timers 101 to 108 are the core's; EndRun stops every one of them.
+constexpr int kFirstTimer = 101;
+constexpr int kLastTimer = 108;
+
+bool Inside(Rect r, POINT p) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+RECT ToRect(Rect r) {
+    return RECT{r.left, r.top, r.right, r.bottom};
+}
+
+POINT ClientPoint(LPARAM lParam) {
+    // Signed: a captured pointer left of or above the client area has negative coordinates.
+    return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+}
+
+UINT TaskbarCreatedMessage() {
+    static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}
+
+void AppendItems(HMENU menu, std::span<const MenuItem> items) {
+    for (const MenuItem& item : items) {
+        if (item.command == 0) {
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        } else {
+            AppendMenuW(menu, MF_STRING, UINT_PTR(item.command), Utf8ToWide(item.text).c_str());
+        }
+    }
+}
+
+IconPtr LoadIconSized(int id, int metricX, int metricY) {
+    return IconPtr(
+        static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON,
+                                      GetSystemMetrics(metricX), GetSystemMetrics(metricY), 0)));
+}
+
+}  // namespace
+
+MainWindow::MainWindow(MainWindowHooks hooks) : core_(*this, std::move(hooks)) {
+    const int ids[] = {ids::kAutoPlayButton, ids::kShowHintButton, ids::kPlayHintButton,
+                       ids::kCollapseButton};
+    const art::FaceSet faces[] = {art::kAutoPlayFaces, art::kShowHintFaces, art::kPlayHintFaces,
+                                  art::kCollapseFaces};
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        buttons_[i].id = ids[i];
+        buttons_[i].faces = faces[i];
+        buttons_[i].rect = InitialButtonRect(ids[i]);
+    }
+    boardRect_ = kTemplateBoardViewRect;
+    // Points as on a 96-dots-per-inch display, as the Qt shell draws them: 10 points, 13 pixels.
+    font_.reset(CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                            DEFAULT_PITCH | FF_SWISS, L"Arial"));
+}
+
+MainWindow::~MainWindow() {
+    RemoveTrayIcon();
+    if (hwnd_ != nullptr) {
+        // No message of the destruction may reach this half-destroyed object.
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd_);
+        // The core goes after this body and may still call the shell: no handle to reuse.
+        hwnd_ = nullptr;
+    }
+}
+
+bool MainWindow::Create(int showCommand) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = &MainWindow::WindowProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kClassName;
+    if (RegisterClassExW(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        return false;
+    }
+    RECT outer{0, 0, kTemplateClientSize.width, kTemplateClientSize.height};
+    AdjustWindowRectEx(&outer, kStyle, TRUE, 0);
+    const std::wstring title = Utf8ToWide(kMainWindowTitle);
+    hwnd_ = CreateWindowExW(0, kClassName, title.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                            outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                            BuildMenuBar(), instance, this);
+    if (hwnd_ == nullptr) {
+        return false;
+    }
+    // The menu bar may wrap into two rows: the client area gets its template size all the same.
+    SetClientSize(kTemplateClientSize);
+    (void)showCommand;
+    return true;
+}
+
+HMENU MainWindow::BuildMenuBar() const {
+    // Built from the same tables as the Qt shell's menus, so the two cannot drift apart.
+    HMENU bar = CreateMenu();
+    for (const Menu& menu : MainMenuBar()) {
+        HMENU popup = CreatePopupMenu();
+        AppendItems(popup, menu.items);
+        AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup),
+                    Utf8ToWide(menu.title).c_str());
+    }
+    return bar;
+}
+
+int MainWindow::Run(int showCommand) {
+    if (!Create(showCommand)) {
+        return 1;
+    }
+    core_.OnInitDialog();
+    if (!core_.HasEnded()) {
+        ShowWindow(hwnd_, showCommand == SW_SHOWMINIMIZED ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
+        UpdateWindow(hwnd_);
+        core_.OnShown();
+    }
+    MSG msg;
+    while (!ended_ && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
+
+LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        auto* self = static_cast<MainWindow*>(create->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    return self != nullptr ? self->Handle(message, wParam, lParam)
+                           : DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_ERASEBKGND:
+            return 1;  // the paint covers every pixel
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd_, &ps);
+            Compose();
+            const Size client = ClientSize();
+            buffer_.BlitTo(dc, Rect{0, 0, client.width, client.height});
+            EndPaint(hwnd_, &ps);
+            return 0;
+        }
+        case WM_SIZE:
+            if (wParam == SIZE_MINIMIZED) {
+                core_.OnMinimised();
+            } else {
+                InvalidateAll();
+            }
+            return 0;
+        case WM_COMMAND:
+            core_.OnCommand(LOWORD(wParam));
+            return 0;
+        case WM_TIMER:
+            core_.OnTimer(static_cast<int>(wParam));
+            return 0;
+        case WM_ENTERMENULOOP:
+            menuOpen_ = true;
+            break;
+        case WM_EXITMENULOOP:
+            menuOpen_ = false;
+            break;
+        case WM_CLOSE:
+            core_.OnClose();
+            return 0;
+        case WM_KEYDOWN:
+            if (wParam == VK_ESCAPE) {
+                core_.OnEscape();
+                return 0;
+            }
+            break;
+        case WM_SETCURSOR:
+            if (LOWORD(lParam) == HTCLIENT) {
+                POINT p;
+                GetCursorPos(&p);
+                ScreenToClient(hwnd_, &p);
+                const Button* button = ButtonAt(p);
+                SetCursor(LoadCursorW(nullptr,
+                                      button != nullptr && button->enabled ? IDC_HAND : IDC_ARROW));
+                return TRUE;
+            }
+            break;
+        case WM_MOUSEMOVE:
+            OnMouseMove(ClientPoint(lParam));
+            return 0;
+        case WM_MOUSELEAVE:
+            OnMouseLeave();
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            OnButtonDown(ClientPoint(lParam));
+            return 0;
+        case WM_LBUTTONUP:
+            OnButtonUp(ClientPoint(lParam));
+            return 0;
+        case WM_CAPTURECHANGED:
+            if (pressedButton_ != 0) {
+                pressedButton_ = 0;
+                InvalidateAll();
+            }
+            return 0;
+        case kTrayMessage: {
+            TrayEvent event = TrayEvent::kOther;
+            switch (LOWORD(lParam)) {
+                case WM_CONTEXTMENU:
+                case WM_RBUTTONUP:
+                    event = TrayEvent::kContextMenu;
+                    break;
+                case WM_RBUTTONDOWN:
+                    event = TrayEvent::kRightButtonDown;
+                    break;
+                case WM_LBUTTONDBLCLK:
+                    event = TrayEvent::kLeftDoubleClick;
+                    break;
+                case WM_LBUTTONUP:
+                    event = TrayEvent::kLeftClick;
+                    break;
+                default:
+                    break;
+            }
+            core_.OnTrayEvent(static_cast<int>(wParam), event);
+            return 0;
+        }
+        default:
+            if (message == TaskbarCreatedMessage() && core_.IsTrayIconShown()) {
+                // Explorer restarted and forgot every icon.
+                AddTrayIcon();
+                return 0;
+            }
+            break;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+// ---- The painted buttons ----
+
+MainWindow::Button* MainWindow::ButtonAt(POINT client) {
+    for (Button& button : buttons_) {
+        if (Inside(button.rect, client)) {
+            return &button;
+        }
+    }
+    return nullptr;
+}
+
+MainWindow::Button* MainWindow::FindButton(int controlId) {
+    for (Button& button : buttons_) {
+        if (button.id == controlId) {
+            return &button;
+        }
+    }
+    return nullptr;
+}
+
+void MainWindow::OnMouseMove(POINT client) {
+    if (!trackingLeave_) {
+        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd_, 0};
+        trackingLeave_ = TrackMouseEvent(&track) != FALSE;
+    }
+    const Button* button = ButtonAt(client);
+    const int hot = button != nullptr && button->enabled ? button->id : 0;
+    if (hot != hotButton_) {
+        if (const Button* old = FindButton(hotButton_)) {
+            Invalidate(old->rect);
+        }
+        hotButton_ = hot;
+        if (button != nullptr) {
+            Invalidate(button->rect);
+        }
+    }
+}
+
+void MainWindow::OnMouseLeave() {
+    trackingLeave_ = false;
+    if (const Button* old = FindButton(hotButton_)) {
+        Invalidate(old->rect);
+    }
+    hotButton_ = 0;
+}
+
+void MainWindow::OnButtonDown(POINT client) {
+    const Button* button = ButtonAt(client);
+    if (button == nullptr || !button->enabled) {
+        return;
+    }
+    pressedButton_ = button->id;
+    hotButton_ = button->id;
+    SetCapture(hwnd_);
+    Invalidate(button->rect);
+}
+
+void MainWindow::OnButtonUp(POINT client) {
+    const int pressed = pressedButton_;
+    pressedButton_ = 0;
+    if (GetCapture() == hwnd_) {
+        ReleaseCapture();
+    }
+    const Button* button = FindButton(pressed);
+    if (button == nullptr) {
+        return;
+    }
+    Invalidate(button->rect);
+    if (button->enabled && Inside(button->rect, client)) {
+        // As a button control tells its parent: the command comes through the message queue.
+        PostMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(pressed, BN_CLICKED), 0);
+    }
+}
+
+// ---- Painting ----
+
+std::array<Rect, 3> MainWindow::TextRects() const {
+    const Size c = ClientSize();
+    const int w = c.width;
+    const int h = c.height;
+    return {Rect{9, h - 19, w - 75, h - 2}, Rect{w - 59, h - 19, w, h - 4},
+            Rect{w - 219, h - 130, w - 3, h - 115}};
+}
+
+void MainWindow::Compose() {
+    if (!buffer_.Resize(ClientSize())) {
+        return;
+    }
+    const Image& skin = art::LoadArt(art::kSkinBackground);
+    if (skin.Empty()) {
+        buffer_.Fill(Rect{0, 0, buffer_.GetSize().width, buffer_.GetSize().height}, 0x1b, 0x26,
+                     0x38);
+    } else {
+        buffer_.DrawClamped(skin, skinTop_);
+    }
+    for (const Button& button : buttons_) {
+        int face = button.faces.normal;
+        if (!button.enabled) {
+            face = button.faces.disabled;
+        } else if (pressedButton_ == button.id && hotButton_ == button.id) {
+            face = button.faces.pressed;
+        } else if (hotButton_ == button.id && pressedButton_ == 0) {
+            face = button.faces.hot;
+        }
+        buffer_.Draw(art::LoadArt(face), button.rect.left, button.rect.top);
+    }
+    if (boardShown_ && boardRect_.Width() > 0 && boardRect_.Height() > 0) {
+        if (boardPicture_.Width() != boardRect_.Width() ||
+            boardPicture_.Height() != boardRect_.Height()) {
+            boardPicture_.Reset(boardRect_.Width(), boardRect_.Height());
+        }
+        board_.Paint(boardPicture_);
+        buffer_.Draw(boardPicture_, boardRect_.left, boardRect_.top);
+    }
+    GdiFlush();
+    const HDC dc = buffer_.Dc();
+    Selection font(dc, font_.get());
+    SetBkMode(dc, TRANSPARENT);
+    const auto rects = TextRects();
+    for (std::size_t slot = 0; slot < rects.size(); ++slot) {
+        SetTextColor(dc, slot == 2 ? RGB(0, 0, 0) : RGB(255, 255, 255));
+        const std::wstring text = Utf8ToWide(texts_[slot]);
+        RECT r = ToRect(rects[slot]);
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+                  DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
+    }
+    GdiFlush();
+}
+
+void MainWindow::Invalidate(Rect rect) {
+    if (hwnd_ != nullptr) {
+        const RECT r = ToRect(rect);
+        InvalidateRect(hwnd_, &r, FALSE);
+    }
+}
+
+void MainWindow::InvalidateAll() {
+    if (hwnd_ != nullptr) {
+        InvalidateRect(hwnd_, nullptr, FALSE);
+    }
+}
+
+Size MainWindow::ClientSize() const {
+    RECT r{};
+    if (hwnd_ != nullptr) {
+        GetClientRect(hwnd_, &r);
+    }
+    return Size{r.right - r.left, r.bottom - r.top};
+}
+
+void MainWindow::SetClientSize(Size client) {
+    // What the frame and the menu bar take is measured on the window as it is, which also counts
+    // a menu bar wrapped into more rows.
+    RECT window{};
+    RECT inner{};
+    GetWindowRect(hwnd_, &window);
+    GetClientRect(hwnd_, &inner);
+    const int extraWidth = (window.right - window.left) - (inner.right - inner.left);
+    const int extraHeight = (window.bottom - window.top) - (inner.bottom - inner.top);
+    SetWindowPos(hwnd_, nullptr, 0, 0, client.width + extraWidth, client.height + extraHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// ---- MainShell ----
+
+void MainWindow::SetSlotText(int slot, const std::string& text) {
+    if (slot < 0 || slot >= static_cast<int>(texts_.size())) {
+        return;
+    }
+    texts_[std::size_t(slot)] = text;
+    // Text is not clipped to its slot: the whole band of the line is repainted.
+    const Rect r = TextRects()[std::size_t(slot)];
+    Invalidate(Rect{0, r.top, ClientSize().width, r.bottom});
+}
+
+void MainWindow::SetButtonFaces(int controlId, const art::FaceSet& faces) {
+    if (Button* button = FindButton(controlId)) {
+        button->faces = faces;
+        Invalidate(button->rect);
+    }
+}
+
+void MainWindow::SetButtonText(int controlId, const std::string& text) {
+    if (Button* button = FindButton(controlId)) {
+        button->text = text;
+    }
+}
+
+void MainWindow::EnableButton(int controlId, bool enabled) {
+    if (Button* button = FindButton(controlId)) {
+        button->enabled = enabled;
+        if (!enabled && hotButton_ == controlId) {
+            hotButton_ = 0;
+        }
+        Invalidate(button->rect);
+    }
+}
+
+void MainWindow::MoveControl(int controlId, Rect rect) {
+    if (controlId == ids::kBoardView) {
+        boardRect_ = rect;
+    } else if (Button* button = FindButton(controlId)) {
+        button->rect = rect;
+    }
+    // The news band's place (1010) waits for the band.
+    InvalidateAll();
+}
+
+void MainWindow::SetBoard(const std::string& board) {
+    board_.SetBoard(board);
+    Invalidate(boardRect_);
+}
+
+void MainWindow::SetHint(const MoveList& moves) {
+    board_.SetHint(std::vector<int>(moves.begin(), moves.end()));
+    Invalidate(boardRect_);
+}
+
+WindowId MainWindow::OwnWindow() {
+    return FromHwnd(hwnd_);
+}
+
+void MainWindow::SetIcons() {
+    bigIcon_ = LoadIconSized(ids::kAppIcon, SM_CXICON, SM_CYICON);
+    smallIcon_ = LoadIconSized(ids::kAppIcon, SM_CXSMICON, SM_CYSMICON);
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+}
+
+void MainWindow::SetAlwaysOnTop(bool on) {
+    SetWindowPos(hwnd_, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void MainWindow::ShowCollapsed(bool collapsed, int rows) {
+    skinTop_ = collapsed ? rows : 0;
+    boardShown_ = !collapsed;
+    const Size client = ClientSize();
+    SetClientSize(Size{client.width, client.height + (collapsed ? -rows : rows)});
+    InvalidateAll();
+}
+
+Size MainWindow::ScreenDpi() {
+    WindowDc screen(nullptr);
+    if (screen.get() == nullptr) {
+        return Size{96, 96};
+    }
+    return Size{GetDeviceCaps(screen.get(), LOGPIXELSX), GetDeviceCaps(screen.get(), LOGPIXELSY)};
+}
+
+Size MainWindow::SkinSize() {
+    const Image& skin = art::LoadArt(art::kSkinBackground);
+    return skin.Empty() ? kTemplateClientSize : Size{skin.Width(), skin.Height()};
+}
+
+void MainWindow::ResizeOuterWindow(Size outer) {
+    SetWindowPos(hwnd_, nullptr, 0, 0, outer.width, outer.height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateAll();
+}
+
+void MainWindow::HideWindow() {
+    ShowWindow(hwnd_, SW_HIDE);
+}
+
+void MainWindow::RestoreWindow() {
+    ShowWindow(hwnd_, SW_RESTORE);
+    SetForegroundWindow(hwnd_);
+}
+
+void MainWindow::ActivateWindow() {
+    SetForegroundWindow(hwnd_);
+    SetActiveWindow(hwnd_);
+}
+
+void MainWindow::EndRun() {
+    for (int id = kFirstTimer; id <= kLastTimer; ++id) {
+        ::KillTimer(hwnd_, UINT_PTR(id));
+    }
+    ShowWindow(hwnd_, SW_HIDE);
+    ended_ = true;
+    PostQuitMessage(0);
+}
+
+void MainWindow::SetTimer(int id, int ms) {
+    ::SetTimer(hwnd_, UINT_PTR(id), UINT(std::max(ms, 1)), nullptr);
+}
+
+void MainWindow::KillTimer(int id) {
+    ::KillTimer(hwnd_, UINT_PTR(id));
+}
+
+bool MainWindow::TrayAvailable() {
+    return FindWindowW(L"Shell_TrayWnd", nullptr) != nullptr;
+}
+
+NOTIFYICONDATAW MainWindow::TrayIconData() const {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof(data);
+    data.hWnd = hwnd_;
+    data.uID = UINT(kTrayIconId);
+    return data;
+}
+
+void MainWindow::AddTrayIcon() {
+    if (hwnd_ == nullptr) {
+        return;
+    }
+    NOTIFYICONDATAW data = TrayIconData();
+    data.uFlags = NIF_ICON | NIF_MESSAGE | NIF_TIP;
+    data.uCallbackMessage = kTrayMessage;
+    data.hIcon = smallIcon_.get();
+    const std::wstring tip = Utf8ToWide(kProductName);
+    lstrcpynW(data.szTip, tip.c_str(), static_cast<int>(std::size(data.szTip)));
+    if (!Shell_NotifyIconW(NIM_MODIFY, &data)) {
+        Shell_NotifyIconW(NIM_ADD, &data);
+    }
+}
+
+void MainWindow::RemoveTrayIcon() {
+    if (hwnd_ != nullptr) {
+        NOTIFYICONDATAW data = TrayIconData();
+        Shell_NotifyIconW(NIM_DELETE, &data);
+    }
+}
+
+void MainWindow::ShowTrayMenu() {
+    MenuPtr menu(CreatePopupMenu());
+    AppendItems(menu.get(), TrayMenuItems());
+    POINT at;
+    GetCursorPos(&at);
+    // The menu closes when the user clicks elsewhere only if the window is in front.
+    SetForegroundWindow(hwnd_);
+    TrackPopupMenu(menu.get(), TPM_RIGHTALIGN | TPM_BOTTOMALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0,
+                   hwnd_, nullptr);
+    PostMessageW(hwnd_, WM_NULL, 0, 0);
+}
+
+bool MainWindow::OpenWebPage(const std::string& url) {
+    // Only web pages: a text from elsewhere must never start a program through the shell.
+    if (url.rfind("https://", 0) != 0) {
+        return false;
+    }
+    const std::wstring wide = Utf8ToWide(url);
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(hwnd_, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    return result > 32;
+}
+
+bool MainWindow::OpenLocalPage(const std::string& path) {
+    const std::wstring wide = Utf8ToWide(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return false;
+    }
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(hwnd_, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    return result > 32;
+}
+
+void MainWindow::PlaySoundFile(const std::string& path) {
+    // SND_NODEFAULT: a missing or unreadable file plays nothing, not the system's default sound.
+    const std::wstring wide = Utf8ToWide(path);
+    PlaySoundW(wide.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
+}
+
+void MainWindow::ConfigureTicker(Rect, const std::string&, const std::vector<std::string>&) {
+    // The news band is not in the Windows window yet; the news line stays empty.
+}
+
+void MainWindow::StartTicker() {}
+
+bool MainWindow::RunOptionsDialog() {
+    // The tray menu stays usable while the dialog runs, so the command can come again.
+    if (optionsOpen_) {
+        return false;
+    }
+    optionsOpen_ = true;
+    OptionsDialog dialog(Settings());
+    const bool confirmed = dialog.Run(hwnd_);
+    optionsOpen_ = false;
+    if (confirmed) {
+        LoadSettings();
+    }
+    return confirmed;
+}
+
+void MainWindow::RunAboutBox() {
+    win32::RunAboutBox(hwnd_);
+}
+
+void MainWindow::RunBugReport(const char*, WindowId, const std::string&, Point) {
+    ShowMessage("Submit a bug report is not in the Windows version yet.");
+}
+
+void MainWindow::ShowMessage(const std::string& text) {
+    const std::wstring body = Utf8ToWide(text);
+    const std::wstring title = Utf8ToWide(kProductName);
+    MessageBoxW(hwnd_, body.c_str(), title.c_str(), MB_OK | MB_ICONWARNING);
+}
+
+bool MainWindow::IsBugReportOpen() {
+    return false;
+}
+
+bool MainWindow::IsMenuOrDialogOpen() {
+    // A modal dialog or message box owned by the window disables it while it runs.
+    return menuOpen_ || (hwnd_ != nullptr && !IsWindowEnabled(hwnd_));
+}
+
+bool MainWindow::IsControlAt(int controlId, Point screen) {
+    const Button* button = FindButton(controlId);
+    POINT p{screen.x, screen.y};
+    if (button == nullptr || WindowFromPoint(p) != hwnd_) {
+        return false;
+    }
+    ScreenToClient(hwnd_, &p);
+    return Inside(button->rect, p);
+}
+
+}  // namespace zibbo::win32

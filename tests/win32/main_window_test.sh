@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# The main window as a user meets it under wine: blorp-zibbo.exe starts, its window is found by
+# its title, its client area has the template size and stays on top; a real X click on Collapse
+# takes the board view's rows off the window and a second one (now Expand) puts them back; real X
+# clicks on the menu bar's "Options" and its "Program options" open the options dialog, which a
+# real Escape closes again, and the same for "Help" and its about box; a real X Escape key on the main window ends the process, and so does a
+# real click on the close box of a second run. With
+# ZIBBO_SCREENSHOT_DIR set, pictures of the window expanded and collapsed and of the options
+# dialog and the about box are saved there as win32-main.png, win32-collapsed.png,
+# win32-options.png and win32-about.png.
+# Usage: main_window_test.sh WINE_SESSION BUILD_DIR blorp-zibbo.exe window-probe.exe
+set -euo pipefail
+session=$1 build=$2 program=$3 probe=$4
+title="Blorp Zibbo 2.4 - Pogo Version"
+
+"$session" start "$build"
+export DISPLAY=":$(head -n1 "$build/wine-session/display")"
+command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/deps.sh test)"; exit 1; }
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+pid=""
+cleanup() { [ -z "$pid" ] || kill "$pid" 2>/dev/null || true; }
+trap cleanup EXIT
+start_program() {
+    "$session" run "$build" "$program" >"$build/main-window-test.log" 2>&1 &
+    pid=$!
+}
+
+# Waits until the program has ended, successfully, after "$1".
+wait_end() {
+    for _ in $(seq 1 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "$1 did not end blorp-zibbo.exe"
+    wait "$pid" || fail "blorp-zibbo.exe ended with an error after $1"
+    pid=""
+    echo "$1 ended the run"
+}
+
+# Prints "x y width height topmost" of the client area, or fails.
+probe() {
+    local out
+    out=$("$session" run "$build" "$probe" "${title}" "$@" 2>/dev/null | tr -d '\r') || return 1
+    echo "$out"
+}
+
+# Waits for the window; sets info to the probe's line.
+wait_window() {
+    info=""
+    for _ in $(seq 1 150); do
+        info=$(probe) && break
+        kill -0 "$pid" 2>/dev/null || fail "blorp-zibbo.exe ended before its window showed"
+        sleep 0.2
+    done
+    [ -n "$info" ] || fail "no window titled '$title'"
+}
+
+start_program
+wait_window
+
+read -r x y width height topmost <<<"$info"
+echo "shown: client ${width}x${height} at $x,$y, on top $topmost"
+[ "$width" = 227 ] && [ "$height" = 328 ] || fail "client ${width}x${height}, expected 227x328"
+[ "$topmost" = 1 ] || fail "not always on top"
+xdotool search --name "^$title\$" >/dev/null || fail "no X window titled '$title'"
+
+shot() {
+    [ -n "${ZIBBO_SCREENSHOT_DIR:-}" ] || return 0
+    mkdir -p "$ZIBBO_SCREENSHOT_DIR"
+    sleep 0.5  # let the window finish painting
+    title=${2:-$title} probe "Z:$(cd "$ZIBBO_SCREENSHOT_DIR" && pwd)/$1" >/dev/null ||
+        fail "no picture $1"
+}
+shot win32-main.png
+
+# Waits until the client height is $1.
+wait_height() {
+    for _ in $(seq 1 50); do
+        read -r x y width height topmost <<<"$(probe)"
+        [ "$height" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "client height $height after the click, expected $1"
+}
+
+# Collapse: the button's middle, 117 + 50 across and 274 + 14 down in the client area.
+xdotool mousemove $((x + 167)) $((y + 288)) click 1
+wait_height 96
+echo "collapsed: client ${width}x${height}"
+shot win32-collapsed.png
+# The same button, moved up by the collapse, is now Expand.
+xdotool mousemove $((x + 167)) $((y + 288 - 232)) click 1
+wait_height 328
+echo "expanded again: client ${width}x${height}"
+
+# Opens a dialog from the menu bar, which lies right above the client area, with real clicks on
+# the title at $1 and its first item at $2 pixels from the client's left edge; checks that the
+# window titled $3 opened, saves its picture as $4 and closes it with a real Escape.
+dialog_from_menu() {
+    xdotool mousemove $((x + $1)) $((y - 10)) click 1
+    sleep 0.5
+    xdotool mousemove $((x + $2)) $((y + 12)) click 1
+    local shown=""
+    for _ in $(seq 1 50); do
+        shown=$(title="$3" probe) && break
+        sleep 0.1
+    done
+    [ -n "$shown" ] || fail "'$3' did not open from the menu"
+    echo "$3: $shown"
+    shot "$4" "$3"
+    xdotool key Escape
+    for _ in $(seq 1 50); do
+        title="$3" probe >/dev/null || break
+        sleep 0.1
+    done
+    title="$3" probe >/dev/null && fail "Escape did not close '$3'"
+    kill -0 "$pid" 2>/dev/null || fail "closing '$3' ended the program"
+}
+dialog_from_menu 22 47 "Program options" win32-options.png  # Options -> Program options
+dialog_from_menu 107 127 "About Blorp Zibbo" win32-about.png  # Help -> About Blorp Zibbo
+
+# Escape as a real key to the focused window (the clicks gave it the focus) ends the run.
+xdotool mousemove $((x + 100)) $((y + 150)) click 1
+xdotool key Escape
+wait_end "Escape"
+
+# The close box: wine draws the frame here (no window manager), its close box at the caption's
+# right end.
+start_program
+wait_window
+window=$(xdotool search --name "^$title\$" | head -n1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + WIDTH - 9)) $((Y + 11)) click 1
+wait_end "the close box"
+trap - EXIT
