@@ -240,8 +240,10 @@ void BM_LiveSnapshot(benchmark::State& state) {
         state.SkipWithError(live.error.c_str());
         return;
     }
+    // One snapshot for the whole run, as the game screen keeps one.
+    Image snapshot;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(TakeWindowSnapshot(live.window));
+        benchmark::DoNotOptimize(TakeWindowSnapshot(live.window, snapshot));
     }
 }
 

@@ -87,10 +87,11 @@ char ReadGlyph(const Image& capture, const int (&glyphs)[11], int tolerance) {
     return '.';
 }
 
-bool Shows(WindowId window, int resourceId, Rect rect) {
+bool Shows(const Image& snapshot, WindowId window, int resourceId, Rect rect) {
     Image capture;
     Point p;
-    return GrabRect(window, rect, capture) && FindBitmapInResource(resourceId, capture, p);
+    return GrabRect(snapshot, window, rect, capture) &&
+           FindBitmapInResource(resourceId, capture, p);
 }
 
 }  // namespace
@@ -134,7 +135,7 @@ std::string GameScreen::ReadBoard() {
     for (int k = 0; k < 8; ++k) {
         const int32_t x = X - 518 + 68 * k;
         const int32_t y = Y + 259;
-        GrabRect(window, {x - 10, y - 7, x + 4, y + 7}, capture);
+        GrabRect(snapshot, window, {x - 10, y - 7, x + 4, y + 7}, capture);
         board += handColours.CardColourAt(x - 17);
         board += handColours.CardColourAt(x + 16);
         board += ReadGlyph(capture, kHandGlyphs, 40);
@@ -143,7 +144,7 @@ std::string GameScreen::ReadBoard() {
     for (int k = 0; k < 4; ++k) {
         const int32_t x = X - 530 + 82 * k;
         const int32_t y = Y + 89;
-        GrabRect(window, {x - 7, y - 7, x + 7, y + 7}, capture);
+        GrabRect(snapshot, window, {x - 7, y - 7, x + 7, y + 7}, capture);
         board += playLeftColours.CardColourAt(x - 2);
         board += playRightColours.CardColourAt(x + 13);
         board += ReadGlyph(capture, kPlayGlyphs, 35);
@@ -156,7 +157,7 @@ std::string GameScreen::ReadBoard() {
         for (int32_t left : lefts) {
             char kind = '.';
             Point p;
-            if (!GrabRect(window, {left, Y + 137, left + 14, Y + 151}, capture)) {
+            if (!GrabRect(snapshot, window, {left, Y + 137, left + 14, Y + 151}, capture)) {
                 kind = '.';
             } else if (CountColorPixels(capture, kPlusTwoBlue, 50) > 0) {
                 kind = 'P';
@@ -172,38 +173,42 @@ std::string GameScreen::ReadBoard() {
     }
 
     const Rect marker{X - 313, Y + 325, X - 299, Y + 339};
-    const bool pickScreen = Shows(window, kPickMarker, marker);
+    const bool pickScreen = Shows(snapshot, window, kPickMarker, marker);
     board += pickScreen ? 'X' : '.';
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 3; ++c) {
             const int32_t cx = X - 388 + 146 * c;
             const int32_t cy = Y + 83 + 80 * r;
-            board += pickScreen && Shows(window, kPickableBox, {cx - 7, cy - 7, cx + 7, cy + 7})
+            board += pickScreen &&
+                             Shows(snapshot, window, kPickableBox, {cx - 7, cy - 7, cx + 7, cy + 7})
                          ? 'C'
                          : '.';
         }
     }
 
-    if (Shows(window, kInPlayMarker, marker)) {
+    if (Shows(snapshot, window, kInPlayMarker, marker)) {
         board += "....X..";
     } else {
-        board += Shows(window, kFlag50Marker, marker) ? 'X' : '.';
+        board += Shows(snapshot, window, kFlag50Marker, marker) ? 'X' : '.';
         board += ReadPlayAgain(X, Y);
-        board += Shows(window, kFlag52Marker, marker) ? 'X' : '.';
-        board += Shows(window, kFlag53Marker, marker) ? 'X' : '.';
+        board += Shows(snapshot, window, kFlag52Marker, marker) ? 'X' : '.';
+        board += Shows(snapshot, window, kFlag53Marker, marker) ? 'X' : '.';
         board += '.';
         board += ReadOkButton(X, Y);
-        board += Shows(window, kFlag56Picture, {X - 287, Y + 404, X - 273, Y + 418}) ? 'X' : '.';
+        board += Shows(snapshot, window, kFlag56Picture, {X - 287, Y + 404, X - 273, Y + 418})
+                     ? 'X'
+                     : '.';
     }
 
-    board += settings.UseUndos && Shows(window, kUndoButton, {X - 219, Y + 347, X - 205, Y + 361})
+    board += settings.UseUndos &&
+                     Shows(snapshot, window, kUndoButton, {X - 219, Y + 347, X - 205, Y + 361})
                  ? 'X'
                  : '.';
     return board;
 }
 
 char GameScreen::ReadPlayAgain(int32_t X, int32_t Y) {
-    if (Shows(gameWindow, kPlayAgainButton, {X - 257, Y + 257, X - 243, Y + 271})) {
+    if (Shows(snapshot, gameWindow, kPlayAgainButton, {X - 257, Y + 257, X - 243, Y + 271})) {
         return 'X';
     }
     // Without the button's picture, the button is known by a yellow bar with orange above or
@@ -211,13 +216,14 @@ char GameScreen::ReadPlayAgain(int32_t X, int32_t Y) {
     char result = '.';
     for (int id : kPlayAgainBars) {
         Point p;
-        if (!FindResourceInRect(gameWindow, id, p, {X - 82, Y - 66, X + 216, Y + 86}, 35)) {
+        if (!FindResourceInRect(snapshot, gameWindow, id, p, {X - 82, Y - 66, X + 216, Y + 86},
+                                35)) {
             continue;
         }
-        if (CountColorPixelsInRect(gameWindow, kOrange, {p.x + 20, p.y + 12, p.x + 30, p.y + 28},
-                                   35) >= 10 ||
-            CountColorPixelsInRect(gameWindow, kOrange, {p.x + 20, p.y - 23, p.x + 30, p.y - 7},
-                                   35) >= 10) {
+        if (CountColorPixelsInRect(snapshot, gameWindow, kOrange,
+                                   {p.x + 20, p.y + 12, p.x + 30, p.y + 28}, 35) >= 10 ||
+            CountColorPixelsInRect(snapshot, gameWindow, kOrange,
+                                   {p.x + 20, p.y - 23, p.x + 30, p.y - 7}, 35) >= 10) {
             clickPoints[51] = {p.x + 90, p.y};
             result = 'X';
         }
@@ -229,7 +235,7 @@ char GameScreen::ReadPlayAgain(int32_t X, int32_t Y) {
 char GameScreen::ReadOkButton(int32_t X, int32_t Y) {
     const Rect around = GrowRect({X - 283, Y + 250, X - 269, Y + 264}, 30);
     Image capture;
-    if (!GrabRect(gameWindow, around, capture)) {
+    if (!GrabRect(snapshot, gameWindow, around, capture)) {
         return '.';
     }
     Point p;

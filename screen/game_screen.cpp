@@ -10,9 +10,7 @@ GameScreen::GameScreen() {
     ComputeClickPoints();
 }
 
-GameScreen::~GameScreen() {
-    ScreenSnapshot.Clear();
-}
+GameScreen::~GameScreen() = default;
 
 bool GameScreen::IsForeground() const {
     return IsValid() && Platform().Windows().Foreground() == gameWindow;

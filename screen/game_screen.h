@@ -4,7 +4,7 @@
 // where its anchor point is, and where each board position is clicked.
 //
 // Coordinates: every point and rectangle here is in window coordinates, pixel offsets from the
-// top-left corner of the game window's outer rectangle (the image coordinates of ScreenSnapshot),
+// top-left corner of the game window's outer rectangle (the image coordinates of the snapshot),
 // unless a name says "screen". Rectangles are inclusive on all four sides.
 
 #include <array>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
+#include "platform/image.h"
 #include "platform/window_system.h"
 #include "screen/locator_state.h"
 #include "screen/move_executor.h"
@@ -37,7 +38,7 @@ class GameScreen {
     bool IsForeground() const;
     /// Chooses gameWindow: the confirmed window while it lasts, else the topmost candidate.
     bool FindGameWindow();
-    /// Finds the window and the anchor point, takes a fresh ScreenSnapshot and recomputes
+    /// Finds the window and the anchor point, takes a fresh snapshot and recomputes
     /// clickPoints. While the user holds the primary button it changes nothing and returns the
     /// previous result.
     bool Locate();
@@ -70,6 +71,10 @@ class GameScreen {
     WindowId ownWindow = kNoWindow;
     /// What the locator remembers between calls.
     LocatorState locator;
+    /// The latest capture of the game window's whole outer rectangle, taken by Locate: every grab
+    /// of one reading step is cut from it, so all readings of the step see one frame. Kept for
+    /// the object's life so that each capture reuses its storage.
+    Image snapshot;
 
   private:
     char ReadPlayAgain(int32_t X, int32_t Y);

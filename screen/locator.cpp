@@ -48,16 +48,16 @@ Rect SearchRegion(const LocatorState& state, int index, int32_t W, int32_t H) {
 
 // The bar is only the game's anchor when the dark score bar runs to its right and the orange
 // edge continues above or below it.
-bool ConfirmAnchor(WindowId window, Point p) {
+bool ConfirmAnchor(const Image& snapshot, WindowId window, Point p) {
     const Rect darkBar{p.x + 35, p.y - 8, p.x + 140, p.y + 10};
-    if (CountColorPixelsInRect(window, kDarkBar, darkBar, 5) < 50 &&
-        CountColorPixelsInRect(window, kBlack, darkBar, 5) < 50) {
+    if (CountColorPixelsInRect(snapshot, window, kDarkBar, darkBar, 5) < 50 &&
+        CountColorPixelsInRect(snapshot, window, kBlack, darkBar, 5) < 50) {
         return false;
     }
     const Rect below{p.x + 20, p.y + 12, p.x + 30, p.y + 28};
     const Rect above{p.x + 20, p.y - 23, p.x + 30, p.y - 7};
-    return CountColorPixelsInRect(window, kOrange, below, kAnchorTolerance) >= 10 ||
-           CountColorPixelsInRect(window, kOrange, above, kAnchorTolerance) >= 10;
+    return CountColorPixelsInRect(snapshot, window, kOrange, below, kAnchorTolerance) >= 10 ||
+           CountColorPixelsInRect(snapshot, window, kOrange, above, kAnchorTolerance) >= 10;
 }
 
 // Whether any of a grid of points over the window shows the window itself: a window entirely
@@ -257,23 +257,23 @@ bool GameScreen::Locate() {
     const int32_t H = locator.currentWindowRect.Height();
     const Rect region = SearchRegion(locator, locator.searchRegionIndex, W, H);
 
-    TakeWindowSnapshot(gameWindow);
+    TakeWindowSnapshot(gameWindow, snapshot);
 
     locator.anchorInLeftThird = false;
     bool found = false;
     for (int id : kAnchorBars) {
         Point p;
-        if (FindResourceInRect(gameWindow, id, p, region, kAnchorTolerance)) {
+        if (FindResourceInRect(snapshot, gameWindow, id, p, region, kAnchorTolerance)) {
             locator.lastAnchorMatch = p;
             found = true;
             break;
         }
     }
-    if (found && ConfirmAnchor(gameWindow, locator.lastAnchorMatch)) {
+    if (found && ConfirmAnchor(snapshot, gameWindow, locator.lastAnchorMatch)) {
         locator.anchorInLeftThird = locator.lastAnchorMatch.x < W / 3;
     } else {
         Point p;
-        if (!FindResourceInRect(gameWindow, kAnchorKnob, p, region)) {
+        if (!FindResourceInRect(snapshot, gameWindow, kAnchorKnob, p, region)) {
             // A whole cycle of regions without the game: the next candidate has its turn.
             if (++locator.failedSearches >= kSearchRegions) {
                 locator.failedSearches = 0;

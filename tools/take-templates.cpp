@@ -220,8 +220,8 @@ bool WaitForNoTable() {
 }
 
 // Waits for the table's window and for two identical captures in a row, so the page has been
-// painted; leaves the capture in ScreenSnapshot.
-WindowId WaitForSteadyTable() {
+// painted; leaves the capture in `snapshot`.
+WindowId WaitForSteadyTable(Image& snapshot) {
     WindowId w = kNoWindow;
     for (int i = 0; i < 300 && w == kNoWindow; ++i) {
         std::this_thread::sleep_for(100ms);
@@ -233,32 +233,33 @@ WindowId WaitForSteadyTable() {
     Image previous;
     for (int i = 0; i < 100; ++i) {
         std::this_thread::sleep_for(300ms);
-        if (!TakeWindowSnapshot(w)) {
+        if (!TakeWindowSnapshot(w, snapshot)) {
             continue;
         }
-        if (!previous.Empty() && previous == ScreenSnapshot) {
+        if (!previous.Empty() && previous == snapshot) {
             return w;
         }
-        previous = ScreenSnapshot;
+        previous = snapshot;
     }
     return kNoWindow;
 }
 
 // The anchor point: a bar template confirmed by the dark bar and the orange edge, else the knob.
-std::optional<Point> FindAnchor(WindowId w, const Image& knob) {
-    const Rect all{0, 0, ScreenSnapshot.Width() - 1, ScreenSnapshot.Height() - 1};
+std::optional<Point> FindAnchor(const Image& snapshot, WindowId w, const Image& knob) {
+    const Rect all{0, 0, snapshot.Width() - 1, snapshot.Height() - 1};
     std::optional<Point> found;
     for (int id : {998, 997, 996}) {
         Point p;
-        if (!FindResourceInRect(w, id, p, all, 35)) {
+        if (!FindResourceInRect(snapshot, w, id, p, all, 35)) {
             continue;
         }
-        const bool dark =
-            CountColorPixelsInRect(w, kDark, {p.x + 35, p.y - 8, p.x + 140, p.y + 10}, 5) >= 50;
+        const bool dark = CountColorPixelsInRect(snapshot, w, kDark,
+                                                 {p.x + 35, p.y - 8, p.x + 140, p.y + 10}, 5) >= 50;
         const bool edge =
-            CountColorPixelsInRect(w, kOrange, {p.x + 20, p.y + 12, p.x + 30, p.y + 28}, 35) >=
-                10 ||
-            CountColorPixelsInRect(w, kOrange, {p.x + 20, p.y - 23, p.x + 30, p.y - 7}, 35) >= 10;
+            CountColorPixelsInRect(snapshot, w, kOrange, {p.x + 20, p.y + 12, p.x + 30, p.y + 28},
+                                   35) >= 10 ||
+            CountColorPixelsInRect(snapshot, w, kOrange, {p.x + 20, p.y - 23, p.x + 30, p.y - 7},
+                                   35) >= 10;
         if (dark && edge) {
             found = p;
         }
@@ -266,7 +267,7 @@ std::optional<Point> FindAnchor(WindowId w, const Image& knob) {
     }
     if (!found && !knob.Empty()) {
         Point p;
-        if (FindBitmap(ScreenSnapshot, knob, p)) {
+        if (FindBitmap(snapshot, knob, p)) {
             found = p;
         }
     }
@@ -275,7 +276,8 @@ std::optional<Point> FindAnchor(WindowId w, const Image& knob) {
 
 // Cuts the digits of a counter strip: runs of columns that hold the digit colour, each as wide
 // as its run and as high as the font, reduced to the digit colour on black.
-bool CutDigits(const Point& anchor, const Counter& counter, std::map<int, Image>& out) {
+bool CutDigits(const Image& snapshot, const Point& anchor, const Counter& counter,
+               std::map<int, Image>& out) {
     const Rect strip = counter.best
                            ? Rect{anchor.x - 443, anchor.y + 357, anchor.x - 402, anchor.y + 379}
                            : Rect{anchor.x - 263, anchor.y + 204, anchor.x - 232, anchor.y + 217};
@@ -284,7 +286,7 @@ bool CutDigits(const Point& anchor, const Counter& counter, std::map<int, Image>
     const int height = counter.best ? 23 : 13;
     Image grab;
     Image two;
-    CropBitmap(ScreenSnapshot, strip, grab);
+    CropBitmap(snapshot, strip, grab);
     KeyColorFilter(grab, colour, kBlack, two, tolerance);
     std::vector<std::pair<int, int>> runs;
     int top = two.Height();
@@ -312,7 +314,7 @@ bool CutDigits(const Point& anchor, const Counter& counter, std::map<int, Image>
         const Rect cell{strip.left + runs[i].first, strip.top + top, strip.left + runs[i].second,
                         strip.top + top + height - 1};
         Image digit;
-        CropBitmap(ScreenSnapshot, cell, digit);
+        CropBitmap(snapshot, cell, digit);
         KeyColorFilter(digit, colour, kBlack, digit, tolerance);
         out[(counter.best ? 100 : 0) + (digits[i] - '0')] = digit;
     }
@@ -343,6 +345,8 @@ std::string TitleField(const std::string& title, const std::string& key) {
 }
 
 int Run(const std::string& resDir, const std::string& fixtureDir, bool templates, bool keepGoing) {
+    // The table's latest capture, reused by every view.
+    Image snapshot;
     // A knob taken earlier serves until this run cuts its own from the first view without the bar.
     Image knob = LoadTemplateBitmap(kKnobId);
     std::optional<Point> lastAnchor;
@@ -358,13 +362,13 @@ int Run(const std::string& resDir, const std::string& fixtureDir, bool templates
         for (const View& view : TemplateViews()) {
             WaitForNoTable();
             Browser browser(view.query);
-            const WindowId w = browser.Started() ? WaitForSteadyTable() : kNoWindow;
+            const WindowId w = browser.Started() ? WaitForSteadyTable(snapshot) : kNoWindow;
             if (w == kNoWindow) {
                 if (fail(view.name + ": the table's window did not appear"))
                     return 1;
                 continue;
             }
-            std::optional<Point> anchor = FindAnchor(w, knob);
+            std::optional<Point> anchor = FindAnchor(snapshot, w, knob);
             if (!anchor && lastAnchor) {
                 // The knob is cut from the first view without the bar; the page keeps the anchor
                 // where it was for the same window.
@@ -379,7 +383,7 @@ int Run(const std::string& resDir, const std::string& fixtureDir, bool templates
             std::cout << view.name << ": anchor " << anchor->x << "," << anchor->y << "\n";
             for (const Cut& cut : view.cuts) {
                 Image picture;
-                CropBitmap(ScreenSnapshot,
+                CropBitmap(snapshot,
                            {anchor->x + cut.dx, anchor->y + cut.dy, anchor->x + cut.dx + cut.w - 1,
                             anchor->y + cut.dy + cut.h - 1},
                            picture);
@@ -392,7 +396,7 @@ int Run(const std::string& resDir, const std::string& fixtureDir, bool templates
                 }
             }
             for (const Counter& counter : view.counters) {
-                if (!CutDigits(*anchor, counter, digits)) {
+                if (!CutDigits(snapshot, *anchor, counter, digits)) {
                     if (fail(view.name + ": digits"))
                         return 1;
                 }
@@ -416,7 +420,7 @@ int Run(const std::string& resDir, const std::string& fixtureDir, bool templates
         for (const View& view : FixtureViews()) {
             WaitForNoTable();
             Browser browser(view.query);
-            const WindowId w = browser.Started() ? WaitForSteadyTable() : kNoWindow;
+            const WindowId w = browser.Started() ? WaitForSteadyTable(snapshot) : kNoWindow;
             if (w == kNoWindow) {
                 if (fail(view.name + ": the table's window did not appear"))
                     return 1;
@@ -424,7 +428,7 @@ int Run(const std::string& resDir, const std::string& fixtureDir, bool templates
             }
             const std::string title = Platform().Windows().Title(w);
             const std::string base = fixtureDir + "/practice-" + view.name;
-            if (!Write(base + ".png", ScreenSnapshot)) {
+            if (!Write(base + ".png", snapshot)) {
                 if (fail("cannot write " + base + ".png"))
                     return 1;
                 continue;

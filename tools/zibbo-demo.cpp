@@ -157,7 +157,7 @@ int Play(unsigned seed, const std::string& capturePath) {
                       << " tokens=" << controller.counters.tokens
                       << " best=" << controller.counters.best << "\n";
             std::string why;
-            if (WriteImageFile(capturePath, ScreenSnapshot, &why)) {
+            if (WriteImageFile(capturePath, screen.snapshot, &why)) {
                 std::cout << "final screen saved to " << capturePath << "\n";
             } else {
                 std::cerr << "zibbo-demo: cannot save " << capturePath << ": " << why << "\n";

@@ -6,8 +6,6 @@
 
 namespace zibbo {
 
-Image ScreenSnapshot;
-
 namespace {
 
 // Size of an inclusive rectangle; 0 across an inverted one. Computed wide so that extreme edges
@@ -73,19 +71,19 @@ bool CropBitmap(const Image& source, Rect rect, Image& out) {
     return true;
 }
 
-bool GrabRect(WindowId window, Rect rect, Image& out) {
+bool GrabRect(const Image& snapshot, WindowId window, Rect rect, Image& out) {
     const WindowId desktop = Platform().Windows().DesktopWindow();
     if (window == desktop) {
         return CaptureScreenRect(desktop, rect, out);
     }
-    return CropBitmap(ScreenSnapshot, rect, out);
+    return CropBitmap(snapshot, rect, out);
 }
 
-bool TakeWindowSnapshot(WindowId window) {
+bool TakeWindowSnapshot(WindowId window, Image& snapshot) {
     const auto outer = Platform().Windows().OuterRect(window);
     if (!outer) {
         // A vanished window leaves a blank snapshot, in which nothing is found.
-        ScreenSnapshot.Clear();
+        snapshot.Clear();
         return false;
     }
     // The snapshot is only read until the next one, so it may show the capture buffer itself.
@@ -93,10 +91,10 @@ bool TakeWindowSnapshot(WindowId window) {
     const int64_t width = InclusiveExtent(rect.left, rect.right);
     const int64_t height = InclusiveExtent(rect.top, rect.bottom);
     if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX) {
-        ScreenSnapshot.Clear();
+        snapshot.Clear();
         return false;
     }
-    return Platform().Screen().CaptureInPlace(rect, ScreenSnapshot);
+    return Platform().Screen().CaptureInPlace(rect, snapshot);
 }
 
 }  // namespace zibbo

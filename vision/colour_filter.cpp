@@ -24,9 +24,10 @@ int CountColorPixels(const Image& bitmap, Colour colour, int tolerance) {
     return count;
 }
 
-int CountColorPixelsInRect(WindowId window, Colour colour, Rect rect, int tolerance) {
+int CountColorPixelsInRect(const Image& snapshot, WindowId window, Colour colour, Rect rect,
+                           int tolerance) {
     Image& grab = GrabBuffer();
-    GrabRect(window, rect, grab);
+    GrabRect(snapshot, window, rect, grab);
     return CountColorPixels(grab, colour, tolerance);
 }
 

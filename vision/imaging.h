@@ -4,8 +4,8 @@
 //
 // Coordinates: image coordinates count from the top-left pixel (0, 0). Window coordinates are
 // pixel offsets from the top-left corner of the game window's outer rectangle, which are the
-// image coordinates of ScreenSnapshot. Every Rect here is inclusive on all four sides. Colours are
-// 0x00BBGGRR (red in the low byte); tolerances are per channel and inclusive.
+// image coordinates of the window's snapshot. Every Rect here is inclusive on all four sides.
+// Colours are 0x00BBGGRR (red in the low byte); tolerances are per channel and inclusive.
 //
 // Ownership is by value: an operation that produces a picture writes it into an Image the caller
 // owns (reusing that Image's storage), and nothing is released by hand.
@@ -15,10 +15,6 @@
 #include "platform/window_system.h"
 
 namespace zibbo {
-
-/// The latest capture of the game window's whole outer rectangle; every grab of one reading step
-/// is cut from it so that all readings of the step see one frame.
-extern Image ScreenSnapshot;
 
 /// The built-in bitmap with that resource number; an empty image when there is none. The
 /// reference stays valid for the whole run.
@@ -39,12 +35,16 @@ bool CaptureScreenRect(WindowId window, Rect rect, Image& out);
 bool CropBitmap(const Image& source, Rect rect, Image& out);
 
 /// With the desktop window: CaptureScreenRect (rect in screen coordinates). With any other
-/// window: the rectangle in window coordinates, cut from ScreenSnapshot.
-bool GrabRect(WindowId window, Rect rect, Image& out);
+/// window: the rectangle in window coordinates, cut from `snapshot`, that window's latest
+/// TakeWindowSnapshot; every grab of one reading step is cut from it so that all readings of the
+/// step see one frame.
+bool GrabRect(const Image& snapshot, WindowId window, Rect rect, Image& out);
 
 /// Captures the window's whole outer rectangle (inclusive, so one pixel wider and taller than the
-/// window) into ScreenSnapshot. Reports the capture's result.
-bool TakeWindowSnapshot(WindowId window);
+/// window) into `snapshot`, reusing its storage (it may end up showing the capture buffer itself,
+/// so it is only read until the next capture). A vanished window leaves it blank. Reports the
+/// capture's result.
+bool TakeWindowSnapshot(WindowId window, Image& snapshot);
 
 /// Finds `templ` inside `image`: the first position, top row first and left to right, at which
 /// every template pixel is within `tolerance` of the image on blue, green and red (0: exactly).
@@ -58,13 +58,16 @@ bool FindBitmapInResource(int resourceId, const Image& bitmap, Point& out, int t
 bool FindResourceInBitmap(const Image& bitmap, int resourceId, Point& out, int tolerance = 0);
 
 /// GrabRect, then FindBitmap; the point is moved by (rect.left, rect.top) into rect's coordinates.
-bool FindTemplateInRect(WindowId window, const Image& templ, Point& out, Rect rect,
-                        int tolerance = 0);
-bool FindResourceInRect(WindowId window, int resourceId, Point& out, Rect rect, int tolerance = 0);
+bool FindTemplateInRect(const Image& snapshot, WindowId window, const Image& templ, Point& out,
+                        Rect rect, int tolerance = 0);
+bool FindResourceInRect(const Image& snapshot, WindowId window, int resourceId, Point& out,
+                        Rect rect, int tolerance = 0);
 
 /// Number of pixels whose blue, green and red each lie within [c - tolerance, c + tolerance].
 int CountColorPixels(const Image& bitmap, Colour colour, int tolerance);
-int CountColorPixelsInRect(WindowId window, Colour colour, Rect rect, int tolerance);
+/// The same, over GrabRect of the rectangle.
+int CountColorPixelsInRect(const Image& snapshot, WindowId window, Colour colour, Rect rect,
+                           int tolerance);
 
 /// Two-colour reduction: pixels within tolerance of keyColour become keyColour, all others
 /// otherColour. `result` receives the filtered picture (it may be `source` itself). Reports

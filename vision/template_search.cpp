@@ -17,9 +17,10 @@ bool FindResourceInBitmap(const Image& bitmap, int resourceId, Point& out, int t
     return FindBitmap(bitmap, LoadTemplateBitmap(resourceId), out, tolerance);
 }
 
-bool FindTemplateInRect(WindowId window, const Image& templ, Point& out, Rect rect, int tolerance) {
+bool FindTemplateInRect(const Image& snapshot, WindowId window, const Image& templ, Point& out,
+                        Rect rect, int tolerance) {
     Image& grab = GrabBuffer();
-    GrabRect(window, rect, grab);
+    GrabRect(snapshot, window, rect, grab);
     if (!FindBitmap(grab, templ, out, tolerance)) {
         return false;
     }
@@ -28,8 +29,10 @@ bool FindTemplateInRect(WindowId window, const Image& templ, Point& out, Rect re
     return true;
 }
 
-bool FindResourceInRect(WindowId window, int resourceId, Point& out, Rect rect, int tolerance) {
-    return FindTemplateInRect(window, LoadTemplateBitmap(resourceId), out, rect, tolerance);
+bool FindResourceInRect(const Image& snapshot, WindowId window, int resourceId, Point& out,
+                        Rect rect, int tolerance) {
+    return FindTemplateInRect(snapshot, window, LoadTemplateBitmap(resourceId), out, rect,
+                              tolerance);
 }
 
 bool FindResourceKeyed(int resourceId, const Image& bitmap, Point& out, Colour keyColour,

@@ -104,8 +104,10 @@ class PracticeTable : public ::testing::Test {
             window_ = FindTableWindow();
         }
         ASSERT_NE(window_, kNoWindow) << "the table did not open for " << query;
-        WaitUntilSteady();
+        // The game screen's snapshot is the one every template test below reads, whether
+        // WaitUntilSteady or a reading of the game screen took it last.
         screen_ = std::make_unique<GameScreen>();
+        WaitUntilSteady();
         bool found = false;
         for (int call = 0; call < 12 && !found; ++call) {
             found = screen_->Locate();
@@ -126,11 +128,11 @@ class PracticeTable : public ::testing::Test {
         Image previous;
         for (int i = 0; i < 50; ++i) {
             std::this_thread::sleep_for(200ms);
-            TakeWindowSnapshot(window_);
-            if (!previous.Empty() && previous == ScreenSnapshot) {
+            TakeWindowSnapshot(window_, screen_->snapshot);
+            if (!previous.Empty() && previous == screen_->snapshot) {
                 return;
             }
-            previous = ScreenSnapshot;
+            previous = screen_->snapshot;
         }
     }
     std::string Field(const std::string& key) { return TitleField(window_, key); }
@@ -150,13 +152,13 @@ class PracticeTable : public ::testing::Test {
     // Template tests on the current snapshot, rectangles relative to the anchor.
     bool Exact(int id, int l, int t, int r, int b) {
         Image c;
-        GrabRect(window_, {X + l, Y + t, X + r, Y + b}, c);
+        GrabRect(screen_->snapshot, window_, {X + l, Y + t, X + r, Y + b}, c);
         Point p;
         return FindBitmapInResource(id, c, p);
     }
     bool Keyed(int id, int l, int t, int r, int b, int tolerance) {
         Image c;
-        GrabRect(window_, {X + l, Y + t, X + r, Y + b}, c);
+        GrabRect(screen_->snapshot, window_, {X + l, Y + t, X + r, Y + b}, c);
         Point p;
         return FindResourceKeyed(id, c, p, 0, tolerance);
     }
@@ -170,15 +172,17 @@ class PracticeTable : public ::testing::Test {
     }
     bool Marker(int id) { return Exact(id, -313, 325, -299, 339); }
     bool BarConfirmed() {
-        return CountColorPixelsInRect(window_, kDark, {X + 35, Y - 8, X + 140, Y + 10}, 5) >= 50 &&
-               CountColorPixelsInRect(window_, kOrange, {X + 20, Y + 12, X + 30, Y + 28}, 35) >= 10;
+        return CountColorPixelsInRect(screen_->snapshot, window_, kDark,
+                                      {X + 35, Y - 8, X + 140, Y + 10}, 5) >= 50 &&
+               CountColorPixelsInRect(screen_->snapshot, window_, kOrange,
+                                      {X + 20, Y + 12, X + 30, Y + 28}, 35) >= 10;
     }
     bool AnyBarNearAnchor() {
         bool found = false;
         for (int id : {998, 997, 996}) {
             Point p;
-            found =
-                found || FindResourceInRect(window_, id, p, {X - 82, Y - 66, X + 216, Y + 86}, 35);
+            found = found || FindResourceInRect(screen_->snapshot, window_, id, p,
+                                                {X - 82, Y - 66, X + 216, Y + 86}, 35);
         }
         return found;
     }
@@ -268,7 +272,8 @@ TEST_F(PracticeTable, ScreenPicturesMatchAndTheBarShowsOnlyInPlayAndAtTheEnd) {
         }
         EXPECT_EQ(BarConfirmed() && AnyBarNearAnchor(), c.bar);
         Point p;
-        const bool knob = FindResourceInRect(window_, 157, p, {X - 25, Y - 25, X + 25, Y + 25});
+        const bool knob = FindResourceInRect(screen_->snapshot, window_, 157, p,
+                                             {X - 25, Y - 25, X + 25, Y + 25});
         EXPECT_EQ(knob, !c.bar);
         if (knob) {
             EXPECT_EQ(p, (Point{X, Y}));

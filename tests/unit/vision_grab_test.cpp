@@ -18,53 +18,53 @@ class CaptureTest : public ::testing::Test {
         desktop_.SetDesktopColour(kDesktop);
         game_ = desktop_.AddWindow("Game", "Browser", Rect{100, 50, 900, 650}, kFelt);
         InstallBackend(&desktop_);
-        ScreenSnapshot.Clear();
     }
     void TearDown() override {
+        snapshot_.Clear();
         InstallBackend(nullptr);
-        ScreenSnapshot.Clear();
     }
     WindowId Desktop() { return desktop_.DesktopWindow(); }
 
     FakeDesktop desktop_;
     WindowId game_ = kNoWindow;
+    Image snapshot_;
 };
 
 TEST_F(CaptureTest, SnapshotIsOnePixelLargerThanTheWindowRectangle) {
     desktop_.FillRect(game_, Rect{799, 599, 799, 599}, kMark);
-    ASSERT_TRUE(TakeWindowSnapshot(game_));
-    EXPECT_EQ(GetBitmapSize(ScreenSnapshot), (Size{801, 601}));
-    EXPECT_EQ(ScreenSnapshot.At(0, 0), kFelt);
-    EXPECT_EQ(ScreenSnapshot.At(799, 599), kMark);
+    ASSERT_TRUE(TakeWindowSnapshot(game_, snapshot_));
+    EXPECT_EQ(GetBitmapSize(snapshot_), (Size{801, 601}));
+    EXPECT_EQ(snapshot_.At(0, 0), kFelt);
+    EXPECT_EQ(snapshot_.At(799, 599), kMark);
     // The extra column and row come from whatever lies just outside the window.
-    EXPECT_EQ(ScreenSnapshot.At(800, 300), kDesktop);
-    EXPECT_EQ(ScreenSnapshot.At(400, 600), kDesktop);
+    EXPECT_EQ(snapshot_.At(800, 300), kDesktop);
+    EXPECT_EQ(snapshot_.At(400, 600), kDesktop);
 }
 
 TEST_F(CaptureTest, FailedOrImpossibleSnapshotsReportFalse) {
     desktop_.SetCaptureFails(true);
-    EXPECT_FALSE(TakeWindowSnapshot(game_));
-    EXPECT_EQ(GetBitmapSize(ScreenSnapshot), (Size{801, 601}));
-    EXPECT_EQ(CountColorPixels(ScreenSnapshot, 0, 0), 801 * 601);  // blank, finds nothing
+    EXPECT_FALSE(TakeWindowSnapshot(game_, snapshot_));
+    EXPECT_EQ(GetBitmapSize(snapshot_), (Size{801, 601}));
+    EXPECT_EQ(CountColorPixels(snapshot_, 0, 0), 801 * 601);  // blank, finds nothing
 
     desktop_.SetCaptureFails(false);
     desktop_.Destroy(game_);
-    EXPECT_FALSE(TakeWindowSnapshot(game_));
-    EXPECT_TRUE(ScreenSnapshot.Empty());
+    EXPECT_FALSE(TakeWindowSnapshot(game_, snapshot_));
+    EXPECT_TRUE(snapshot_.Empty());
 }
 
 TEST_F(CaptureTest, GrabsOfAWindowAllComeFromTheSnapshot) {
     desktop_.FillRect(game_, Rect{10, 20, 13, 22}, kMark);
-    ASSERT_TRUE(TakeWindowSnapshot(game_));
+    ASSERT_TRUE(TakeWindowSnapshot(game_, snapshot_));
     desktop_.FillRect(game_, Rect{0, 0, 799, 599}, kDesktop);  // the next frame
 
     Image grab;
-    EXPECT_TRUE(GrabRect(game_, Rect{10, 20, 13, 22}, grab));
+    EXPECT_TRUE(GrabRect(snapshot_, game_, Rect{10, 20, 13, 22}, grab));
     EXPECT_EQ(GetBitmapSize(grab), (Size{4, 3}));
     EXPECT_EQ(CountColorPixels(grab, kMark, 0), 12);
 
     // Beyond the snapshot the grab is black; the operation still succeeds.
-    EXPECT_TRUE(GrabRect(game_, Rect{798, -1, 802, 0}, grab));
+    EXPECT_TRUE(GrabRect(snapshot_, game_, Rect{798, -1, 802, 0}, grab));
     EXPECT_EQ(GetBitmapSize(grab), (Size{5, 2}));
     EXPECT_EQ(grab.At(0, 0), 0u);
     EXPECT_EQ(grab.At(0, 1), kFelt);
@@ -72,9 +72,22 @@ TEST_F(CaptureTest, GrabsOfAWindowAllComeFromTheSnapshot) {
     EXPECT_EQ(grab.At(3, 1), 0u);
 }
 
+TEST_F(CaptureTest, EachSnapshotKeepsItsOwnWindowsFrame) {
+    const WindowId other = desktop_.AddWindow("Other", "Browser", Rect{0, 0, 99, 99}, kMark);
+    ASSERT_TRUE(TakeWindowSnapshot(game_, snapshot_));
+    Image otherSnapshot;
+    ASSERT_TRUE(TakeWindowSnapshot(other, otherSnapshot));
+
+    Image grab;
+    ASSERT_TRUE(GrabRect(snapshot_, game_, Rect{0, 0, 9, 9}, grab));
+    EXPECT_EQ(CountColorPixels(grab, kFelt, 0), 100);
+    ASSERT_TRUE(GrabRect(otherSnapshot, other, Rect{0, 0, 9, 9}, grab));
+    EXPECT_EQ(CountColorPixels(grab, kMark, 0), 100);
+}
+
 TEST_F(CaptureTest, GrabOfTheDesktopReadsTheLiveScreen) {
     Image grab;
-    ASSERT_TRUE(GrabRect(Desktop(), Rect{99, 49, 100, 50}, grab));
+    ASSERT_TRUE(GrabRect(snapshot_, Desktop(), Rect{99, 49, 100, 50}, grab));
     EXPECT_EQ(grab.At(0, 0), kDesktop);
     EXPECT_EQ(grab.At(1, 1), kFelt);
     desktop_.FillRect(game_, Rect{0, 0, 0, 0}, kMark);
@@ -93,25 +106,25 @@ TEST_F(CaptureTest, CaptureOfAnotherWindowOrAnInvertedRectangleFails) {
 TEST_F(CaptureTest, FoundPointIsInTheCoordinatesOfTheRectangle) {
     // A 5 x 7 mark whose centre lands at (7, 9) inside the grab of (100, 50, 199, 149).
     desktop_.FillRect(game_, Rect{105, 56, 109, 62}, kMark);
-    ASSERT_TRUE(TakeWindowSnapshot(game_));
+    ASSERT_TRUE(TakeWindowSnapshot(game_, snapshot_));
     const Image templ(5, 7, kMark);
     Point at;
-    ASSERT_TRUE(FindTemplateInRect(game_, templ, at, Rect{100, 50, 199, 149}));
+    ASSERT_TRUE(FindTemplateInRect(snapshot_, game_, templ, at, Rect{100, 50, 199, 149}));
     EXPECT_EQ(at, (Point{107, 59}));
-    EXPECT_FALSE(FindTemplateInRect(game_, templ, at, Rect{100, 50, 108, 149}));
+    EXPECT_FALSE(FindTemplateInRect(snapshot_, game_, templ, at, Rect{100, 50, 108, 149}));
 
     const ScopedTemplateOverride resource(4242, templ);
-    ASSERT_TRUE(FindResourceInRect(Desktop(), 4242, at, Rect{200, 100, 299, 199}));
+    ASSERT_TRUE(FindResourceInRect(snapshot_, Desktop(), 4242, at, Rect{200, 100, 299, 199}));
     EXPECT_EQ(at, (Point{207, 109}));  // screen coordinates for the desktop
-    EXPECT_FALSE(FindResourceInRect(game_, 4243, at, Rect{100, 50, 199, 149}));
+    EXPECT_FALSE(FindResourceInRect(snapshot_, game_, 4243, at, Rect{100, 50, 199, 149}));
 }
 
 TEST_F(CaptureTest, CountInRectCoversTheRectangleInclusively) {
     desktop_.FillRect(game_, Rect{30, 40, 39, 49}, kMark);
-    ASSERT_TRUE(TakeWindowSnapshot(game_));
-    EXPECT_EQ(CountColorPixelsInRect(game_, kMark, Rect{30, 40, 39, 49}, 0), 100);
-    EXPECT_EQ(CountColorPixelsInRect(game_, kMark, Rect{31, 41, 39, 49}, 0), 81);
-    EXPECT_EQ(CountColorPixelsInRect(game_, kMark, Rect{20, 20, 29, 39}, 0), 0);
+    ASSERT_TRUE(TakeWindowSnapshot(game_, snapshot_));
+    EXPECT_EQ(CountColorPixelsInRect(snapshot_, game_, kMark, Rect{30, 40, 39, 49}, 0), 100);
+    EXPECT_EQ(CountColorPixelsInRect(snapshot_, game_, kMark, Rect{31, 41, 39, 49}, 0), 81);
+    EXPECT_EQ(CountColorPixelsInRect(snapshot_, game_, kMark, Rect{20, 20, 29, 39}, 0), 0);
 }
 
 TEST(CropTest, CutsInclusiveRectanglesAndBlacksOutTheRest) {

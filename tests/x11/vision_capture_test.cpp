@@ -64,12 +64,14 @@ class VisionCaptureTest : public ::testing::Test {
         InstallBackend(backend_.get());
     }
     void TearDown() override {
+        // The snapshot may show the backend's capture buffer: released while the backend lives.
+        snapshot_.Clear();
         InstallBackend(nullptr);
-        ScreenSnapshot.Clear();
     }
 
     TestDesktop desk_;
     std::unique_ptr<Backend> backend_;
+    Image snapshot_;
 };
 
 TEST_F(VisionCaptureTest, FindsTemplatesInASnapshotOfAKnownWindow) {
@@ -79,10 +81,10 @@ TEST_F(VisionCaptureTest, FindsTemplatesInASnapshotOfAKnownWindow) {
     ASSERT_FALSE(bar.Empty());
     ShowPicture(desk_, w, 250, 180, bar);
 
-    ASSERT_TRUE(TakeWindowSnapshot(WindowId(w)));
+    ASSERT_TRUE(TakeWindowSnapshot(WindowId(w), snapshot_));
     const auto outer = Platform().Windows().OuterRect(WindowId(w));
     ASSERT_TRUE(outer);
-    EXPECT_EQ(GetBitmapSize(ScreenSnapshot), (Size{outer->Width() + 1, outer->Height() + 1}));
+    EXPECT_EQ(GetBitmapSize(snapshot_), (Size{outer->Width() + 1, outer->Height() + 1}));
     // The client's place inside the outer rectangle (the frame's left and top sizes).
     const Point client = desk_.ClientOrigin(w);
     const int fx = client.x - outer->left;
@@ -99,19 +101,20 @@ TEST_F(VisionCaptureTest, FindsTemplatesInASnapshotOfAKnownWindow) {
     const ColourPrecision precision = Platform().Screen().Precision();
     ReduceImage(piece, precision);
     Point at;
-    ASSERT_TRUE(FindTemplateInRect(WindowId(w), piece, at, Rect{0, 0, 200, 150}));
+    ASSERT_TRUE(FindTemplateInRect(snapshot_, WindowId(w), piece, at, Rect{0, 0, 200, 150}));
     EXPECT_EQ(at, (Point{fx + 40 + 4, fy + 70 + 3}));
 
     // The anchor bar, as the locator looks for it: tolerance 35 over a quarter of the window.
     const Rect quarter{outer->Width() / 2, outer->Height() / 2, outer->Width(), outer->Height()};
-    ASSERT_TRUE(FindResourceInRect(WindowId(w), 998, at, quarter, 35));
+    ASSERT_TRUE(FindResourceInRect(snapshot_, WindowId(w), 998, at, quarter, 35));
     EXPECT_EQ(at, (Point{fx + 250 + 3, fy + 180 + 11}));
-    EXPECT_EQ(CountColorPixelsInRect(WindowId(w), ReduceColour(MakeColour(238, 145, 12), precision),
+    EXPECT_EQ(CountColorPixelsInRect(snapshot_, WindowId(w),
+                                     ReduceColour(MakeColour(238, 145, 12), precision),
                                      Rect{at.x - 3, at.y - 11, at.x + 3, at.y + 11}, 0),
               2 * 23);
 
     // The same bar through a live grab of the desktop, in screen coordinates.
-    ASSERT_TRUE(FindResourceInRect(Platform().Windows().DesktopWindow(), 998, at,
+    ASSERT_TRUE(FindResourceInRect(snapshot_, Platform().Windows().DesktopWindow(), 998, at,
                                    Rect{client.x, client.y, client.x + 399, client.y + 299}, 35));
     EXPECT_EQ(at, (Point{client.x + 253, client.y + 191}));
 }
