@@ -66,6 +66,7 @@ const Game = (() => {
             plays: 0,
             misclicks: 0,
             lastMiss: 'none',
+            lastHit: 'none',
             round: 1,
             score: 0,
             bonus: 0,
@@ -201,72 +202,73 @@ const Game = (() => {
         },
     };
 
-    // Clickable objects of each screen: [left, top, width, height] relative to the anchor, and the
-    // action.
+    // Clickable objects of each screen: [left, top, width, height] relative to the anchor, the
+    // action, and the target's name. Objects of one name act alike: the boxes of one pick row, the
+    // two play-again targets.
     function hitList(st) {
         const list = [];
-        const add = (rect, fn) => list.push({ rect, fn });
+        const add = (rect, fn, name) => list.push({ rect, fn, name });
         const table = st.screen === 'play' || st.screen === 'out';
         if (table) {
-            for (let k = 0; k < 8; k++) add([A.G.handX(k) - 27, A.G.handY - 38, 54, 77], () => actions.playCard(st, k));
+            for (let k = 0; k < 8; k++) add([A.G.handX(k) - 27, A.G.handY - 38, 54, 77], () => actions.playCard(st, k), `card${k}`);
             for (let i = 0; i < 4; i++) {
                 const [rx, ry] = A.G.powerRect[i];
-                add([rx - 10, ry - 6, 35, 27], () => actions.powerUp(st, i));
+                add([rx - 10, ry - 6, 35, 27], () => actions.powerUp(st, i), `power${i}`);
             }
-            add(A.G.undoFrame, () => actions.undo(st));
+            add(A.G.undoFrame, () => actions.undo(st), 'undo');
         }
         switch (st.screen) {
         case 'play':
-            add([-318, 320, 25, 25], () => actions.drawCard(st));
+            add([-318, 320, 25, 25], () => actions.drawCard(st), 'draw');
             break;
         case 'out':
             add([-330, 320, 56, 24], () => {
                 st.screen = 'roundover';
                 return true;
-            });
+            }, 'endround');
             break;
         case 'pick':
             for (let cell = 0; cell < 9; cell++) {
                 const [cx, cy] = A.G.pickCentre(Math.floor(cell / 3), cell % 3);
-                add([cx - 25, cy - 19, 50, 38], () => actions.pickBox(st, cell));
+                add([cx - 25, cy - 19, 50, 38], () => actions.pickBox(st, cell), `pickrow${Math.floor(cell / 3)}`);
             }
             add([-318, 320, 25, 25], () => {
                 st.screen = 'ok';
                 return true;
-            });
+            }, 'pickdone');
             break;
         case 'ok':
             add(A.G.okButton, () => {
                 st.round++;
                 dealRound(st);
                 return true;
-            });
+            }, 'ok');
             break;
         case 'clear':
             add([-318, 318, 25, 29], () => {
                 endRound(st);
                 return true;
-            });
+            }, 'star');
             break;
         case 'roundover':
             add([-320, 319, 28, 28], () => {
                 endRound(st);
                 return true;
-            });
+            }, 'disc');
             break;
         case 'tally':
             add(A.G.tally, () => {
                 finishGame(st);
                 return true;
-            });
+            }, 'tally');
             break;
         case 'end': {
             const again = () => {
                 newGame(st);
                 return true;
             };
-            add(A.G.playAgain, again);
-            add(A.G.againPanel, again);
+            add(A.G.playAgain, again, 'again');
+            add(A.G.againPanel, again, 'again');
             break;
         }
         }
@@ -284,11 +286,15 @@ const Game = (() => {
     // A click at (dx, dy) relative to the anchor, at `ms` on the page's clock, `gap` after the
     // click before it.
     function click(st, dx, dy, ms, gap) {
-        for (const { rect, fn } of hitList(st)) {
+        const list = hitList(st);
+        for (const { rect, fn, name } of list) {
             const [x, y, w, h] = rect;
             if (dx >= x && dx < x + w && dy >= y && dy < y + h) {
+                // Taken before the action, which may change the screen and so its targets.
+                const alike = list.filter((t) => t.name === name).map((t) => t.rect.join(','));
                 if (fn()) {
                     st.plays++;
+                    st.lastHit = `${name}:${alike.join(';')}@${dx},${dy}`;
                     return true;
                 }
                 break;
@@ -336,7 +342,7 @@ const Game = (() => {
         return `Practice table - screen=${st.screen} games=${st.games} tokens=${st.tokens} best=${st.best}` +
             ` plays=${st.plays} misclicks=${st.misclicks} board=${board(st)}` +
             ` readtokens=${readTokens(st)} readbest=${readBest(st)} round=${st.round} seed=${st.seed}` +
-            ` lastmiss=${st.lastMiss}`;
+            ` lasthit=${st.lastHit} lastmiss=${st.lastMiss}`;
     }
 
     // The whole picture of the game area.

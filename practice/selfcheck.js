@@ -436,6 +436,16 @@ for (let n = 0; n <= 999; n++) {
     const t = Game.title(st);
     if (!t.includes(' misclicks=1 ') || !t.endsWith(' lastmiss=play@-300,260@1000+20') || st.plays !== 1)
         fail(`misclick record: ${t}`);
+    const card = `${Art.G.handX(0) - 27},${Art.G.handY - 38},54,77`;
+    if (!t.includes(` lasthit=card0:${card}@-517,260 `)) fail(`hit record: ${t}`);
+}
+// A pick names every box of its row: any of them goes on to the next row.
+{
+    const st = at('pick', '');
+    const [cx, cy] = Art.G.pickCentre(1, 2);
+    Game.click(st, cx, cy, 0, 0);
+    const row = [0, 1, 2].map((c) => Art.G.pickCentre(1, c)).map(([x, y]) => `${x - 25},${y - 19},50,38`);
+    if (!Game.title(st).includes(` lasthit=pickrow1:${row.join(';')}@${cx},${cy} `)) fail(`pick record: ${Game.title(st)}`);
 }
 for (const seed of [1, 2, 3, 7, 11, 42]) {
     const { steps, seen, st } = playGames(seed, 2);
