@@ -16,7 +16,8 @@ title="Blorp Zibbo 2.4 - Pogo Version"
 table_x=640 table_y=300
 
 "$session" start "$build"
-export DISPLAY=":$(head -n1 "$build/wine-session/display")"
+DISPLAY=":$(head -n1 "$build/wine-session/display")"
+export DISPLAY
 command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/deps.sh test)"; exit 1; }
 
 work=$build/replay-test
@@ -68,7 +69,7 @@ for _ in $(seq 1 150); do
     sleep 0.2
 done
 [ -n "$info" ] || fail "no window titled '$title'"
-read -r x y width height topmost <<<"$info"
+read -r x y width height _ <<<"$info"
 echo "program window: client ${width}x${height} at $x,$y; table at $table_x,$table_y"
 
 # The program's log, in the prefix's local application data.
