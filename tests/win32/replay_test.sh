@@ -76,8 +76,8 @@ echo "program window: client ${width}x${height} at $x,$y; table at $table_x,$tab
 log=""
 # Prints the lines this run of the program has logged so far.
 run_log() {
-    [ -n "$log" ] || log=$(find "$build/wineprefix/drive_c/users" -iname 'blorp-zibbo.log' \
-        -newer "$work/Fenwright.ini" | head -n1)
+    [ -n "$log" ] || log=$(find "$build/wineprefix/drive_c/users" -ipath '*blorp*zibbo*' \
+        -iname '*.log' -newer "$work/Fenwright.ini" | head -n1)
     [ -n "$log" ] || return 0
     tr -d '\r' <"$log" | awk '/ started; window / { n = 0 } { lines[n++] = $0 }
         END { for (i = 0; i < n; ++i) print lines[i] }'
