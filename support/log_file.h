@@ -36,7 +36,8 @@ class LogFile {
 /// The local date and time as "YYYY-MM-DD HH:MM:SS " (with the blank); empty when unknown.
 std::string LocalTimeStamp();
 
-/// This user's log file: DefaultLogPath on Linux, %LOCALAPPDATA%\blorp-zibbo on Windows.
+/// This user's log file: DefaultLogPath on Linux; on Windows blorp-zibbo.log in LogDirectory(),
+/// %LOCALAPPDATA%\Blorp Zibbo. Empty when the environment names no folder.
 std::string ProcessLogPath();
 
 }  // namespace zibbo

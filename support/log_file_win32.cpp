@@ -3,10 +3,10 @@
 
 #include <windows.h>
 
-#include <cstdlib>
 #include <ctime>
 
 #include "settings/file_bytes.h"
+#include "settings/program_paths.h"
 #include "support/log_file.h"
 
 namespace zibbo {
@@ -127,11 +127,9 @@ std::string LocalTimeStamp() {
 }
 
 std::string ProcessLogPath() {
-    const char* local = std::getenv("LOCALAPPDATA");
-    if (local == nullptr || local[0] == '\0') {
-        return {};
-    }
-    return std::string(local) + "\\blorp-zibbo\\blorp-zibbo.log";
+    // The one rule of the log's folder, read as UTF-16 (a user name outside the code page).
+    const std::string folder = LogDirectory();
+    return folder.empty() ? std::string() : folder + "\\blorp-zibbo.log";
 }
 
 }  // namespace zibbo

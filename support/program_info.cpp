@@ -34,4 +34,19 @@ std::string MakerSupportEmail() {
     return "support@" + host;
 }
 
+const std::string& AboutLegalNotice() {
+    static const std::string text =
+        "Warning: this program is protected by copyright law. Unauthorised copying or "
+        "distribution of it, or of any part of it, is prosecuted.";
+    return text;
+}
+
+const std::string& AboutTrademarkNotice() {
+    static const std::string text =
+        "Pogo, Yahoo! Games, MSN Games and Shockwave are registered trademarks of their "
+        "respective owners. They are named here for identification only; Fenwright Software is "
+        "not affiliated with them.";
+    return text;
+}
+
 }  // namespace zibbo

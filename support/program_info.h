@@ -33,4 +33,9 @@ std::string ForumUrl();
 /// The address the about box shows for the contact link.
 std::string MakerSupportEmail();
 
+/// The about box's legal warning and trademark notice, made once for the run; both shells' boxes
+/// show them.
+const std::string& AboutLegalNotice();
+const std::string& AboutTrademarkNotice();
+
 }  // namespace zibbo

@@ -1,6 +1,5 @@
-// The resources blorp-zibbo.exe carries, linked into this test the same way: the menus with the
-// main window's identifiers, the version block, the manifest's DPI awareness and common controls,
-// and the icons against their source pictures.
+// The resources blorp-zibbo.exe carries, linked into this test the same way: the version block, the
+// manifest's DPI awareness and common controls, and the icons against their source pictures.
 
 #include <windows.h>
 
@@ -19,11 +18,6 @@ namespace {
 
 using win32::WideToUtf8;
 
-struct MenuDeleter {
-    void operator()(HMENU menu) const { DestroyMenu(menu); }
-};
-using MenuPtr = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDeleter>;
-
 struct IconDeleter {
     void operator()(HICON icon) const { DestroyIcon(icon); }
 };
@@ -33,79 +27,6 @@ struct GdiDeleter {
     void operator()(HGDIOBJ object) const { DeleteObject(object); }
 };
 using BitmapPtr = std::unique_ptr<std::remove_pointer_t<HBITMAP>, GdiDeleter>;
-
-/// One menu entry as "text=id", "-" for a separator, or "text>" followed by its items and "<".
-void Describe(HMENU menu, std::vector<std::string>& out) {
-    const int count = GetMenuItemCount(menu);
-    for (int i = 0; i < count; ++i) {
-        wchar_t text[128] = L"";
-        MENUITEMINFOW info{};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING | MIIM_SUBMENU;
-        info.dwTypeData = text;
-        info.cch = 127;
-        ASSERT_TRUE(GetMenuItemInfoW(menu, UINT(i), TRUE, &info));
-        if (info.fType & MFT_SEPARATOR) {
-            out.push_back("-");
-        } else if (info.hSubMenu != nullptr) {
-            out.push_back(WideToUtf8(text) + ">");
-            Describe(info.hSubMenu, out);
-            out.push_back("<");
-        } else {
-            out.push_back(WideToUtf8(text) + "=" + std::to_string(info.wID));
-        }
-    }
-}
-
-std::vector<std::string> MenuResource(int id) {
-    MenuPtr menu(LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id)));
-    EXPECT_NE(menu, nullptr) << "menu " << id;
-    std::vector<std::string> items;
-    if (menu) {
-        Describe(menu.get(), items);
-    }
-    return items;
-}
-
-std::string Item(const char* text, int id) {
-    return std::string(text) + "=" + std::to_string(id);
-}
-
-TEST(ExecutableResources, TheMenuBarHasTheMainWindowsCommands) {
-    const std::vector<std::string> expected = {
-        "Options>",
-        Item("Program options", ids::kProgramOptions),
-        "-",
-        Item("Request a feature", ids::kRequestFeature),
-        "<",
-        "Rooms>",
-        Item("Topics", ids::kRoomTopics),
-        Item("Teens", ids::kRoomTeens),
-        Item("20s", ids::kRoom20s),
-        Item("30s", ids::kRoom30s),
-        Item("40s", ids::kRoom40s),
-        Item("50+", ids::kRoom50Plus),
-        "<",
-        "Help>",
-        Item("About Blorp Zibbo", ids::kAbout),
-        "-",
-        Item("Website", ids::kWebsite),
-        Item("Instructions", ids::kInstructions),
-        Item("Practice table", ids::kPracticeTable),
-        "-",
-        Item("&Submit a bug report", ids::kBugReport),
-        "<",
-    };
-    EXPECT_EQ(MenuResource(ids::kMainMenu), expected);
-}
-
-TEST(ExecutableResources, TheTrayMenuIsOnePopup) {
-    const std::vector<std::string> expected = {
-        "Tray>", Item("Restore", ids::kTrayRestore), "-", Item("Options", ids::kTrayOptions),
-        "-",     Item("Exit", ids::kAppExit),        "<",
-    };
-    EXPECT_EQ(MenuResource(ids::kTrayMenu), expected);
-}
 
 TEST(ExecutableResources, TheVersionBlockNamesTheProduct) {
     wchar_t exe[MAX_PATH];

@@ -3,11 +3,12 @@
 # its title, its client area has the template size and stays on top; a real X click on Collapse
 # takes the board view's rows off the window and a second one (now Expand) puts them back; real X
 # clicks on the menu bar's "Options" and its "Program options" open the options dialog, which a
-# real Escape closes again, and the same for "Help" and its about box; a real X Escape key on the main window ends the process, and so does a
+# real Escape closes again, and the same for "Help" and its about box; "Send Bug Report" saves a
+# report typed and placed with real keys; a real X Escape key on the main window ends the process, and so does a
 # real click on the close box of a second run. With
 # ZIBBO_SCREENSHOT_DIR set, pictures of the window expanded and collapsed and of the options
-# dialog and the about box are saved there as win32-main.png, win32-collapsed.png,
-# win32-options.png and win32-about.png.
+# dialog, the about box and the bug report window are saved there as win32-main.png,
+# win32-collapsed.png, win32-options.png, win32-about.png and win32-bug-report.png.
 # Usage: main_window_test.sh WINE_SESSION BUILD_DIR blorp-zibbo.exe window-probe.exe
 set -euo pipefail
 session=$1 build=$2 program=$3 probe=$4
@@ -123,6 +124,44 @@ dialog_from_menu() {
 }
 dialog_from_menu 22 47 "Program options" win32-options.png  # Options -> Program options
 dialog_from_menu 107 127 "About Blorp Zibbo" win32-about.png  # Help -> About Blorp Zibbo
+
+# "Send Bug Report" from a real click on "Help" and its item's mnemonic key; the description and
+# the folder are typed with real keys (Alt+F moves to the folder box and selects its text), Alt+S
+# saves, and the report's files are then in the folder the test chose.
+reports=$(mktemp -d "$(cd "$build" && pwd)/bug-report-test.XXXXXX")
+xdotool mousemove $((x + 107)) $((y - 10)) click 1
+sleep 0.5
+xdotool key s
+shown=""
+for _ in $(seq 1 50); do
+    shown=$(title="Send Bug Report" probe) && break
+    sleep 0.1
+done
+[ -n "$shown" ] || fail "'Send Bug Report' did not open from the menu"
+echo "Send Bug Report: $shown"
+xdotool type --delay 20 "The board froze"
+xdotool key alt+f
+xdotool type --delay 20 "Z:${reports//\//\\}"
+shot win32-bug-report.png "Send Bug Report"
+xdotool key alt+s
+report=""
+for _ in $(seq 1 50); do
+    report=$(ls -d "$reports"/blorp-zibbo-report-* 2>/dev/null | head -n1) && [ -n "$report" ] && break
+    sleep 0.1
+done
+[ -n "$report" ] || fail "no report folder in $reports after Save"
+for file in report.txt log.txt; do
+    [ -s "$report/$file" ] || fail "the report has no $file"
+done
+grep -q "The board froze" "$report/report.txt" || fail "report.txt lacks the typed description"
+echo "report saved: $(ls "$report" | tr '\n' ' ')"
+xdotool key Escape
+for _ in $(seq 1 50); do
+    title="Send Bug Report" probe >/dev/null || break
+    sleep 0.1
+done
+title="Send Bug Report" probe >/dev/null && fail "Escape did not close 'Send Bug Report'"
+rm -rf "$reports"
 
 # Escape as a real key to the focused window (the clicks gave it the focus) ends the run.
 xdotool mousemove $((x + 100)) $((y + 150)) click 1

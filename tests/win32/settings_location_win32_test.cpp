@@ -8,6 +8,7 @@
 
 #include "platform/win32/utf16.h"
 #include "settings/config.h"
+#include "support/log_file.h"
 #include "tests/contract/settings_location_cases.h"
 
 namespace zibbo {
@@ -64,6 +65,9 @@ TEST(SettingsLocationWin32, UserFoldersComeFromAppDataAndLocalAppData) {
     EXPECT_EQ(Utf8ToWide(folders.userSettings), (root / L"Roaming" / L"Blorp Zibbo").wstring());
     EXPECT_EQ(Utf8ToWide(folders.log), (root / L"Local" / L"Blorp Zibbo").wstring());
     EXPECT_EQ(Utf8ToWide(LogDirectory()), (root / L"Local" / L"Blorp Zibbo").wstring());
+    // The log file itself follows the same rule.
+    EXPECT_EQ(Utf8ToWide(ProcessLogPath()),
+              (root / L"Local" / L"Blorp Zibbo" / L"blorp-zibbo.log").wstring());
     fs::remove_all(root);
 }
 

@@ -54,21 +54,6 @@ std::vector<std::string> AboutPagesAt(Point client) {
     return pages;
 }
 
-const std::string& AboutLegalNotice() {
-    static const std::string text =
-        "Warning: this program is protected by copyright law. Unauthorised copying or "
-        "distribution of it, or of any part of it, is prosecuted.";
-    return text;
-}
-
-const std::string& AboutTrademarkNotice() {
-    static const std::string text =
-        "Pogo, Yahoo! Games, MSN Games and Shockwave are registered trademarks of their "
-        "respective owners. They are named here for identification only; Fenwright Software is "
-        "not affiliated with them.";
-    return text;
-}
-
 CAboutDlg::CAboutDlg(QWidget* parent, UrlOpener* urls) : QDialog(parent), urls_(urls) {
     if (urls_ == nullptr) {
         ownUrls_ = std::make_unique<DesktopUrlOpener>();

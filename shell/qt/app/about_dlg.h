@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/geometry.h"
+#include "support/program_info.h"  // the box's two notices
 
 namespace zibbo {
 
@@ -17,10 +18,6 @@ Rect AboutContactArea();
 /// The pages a left click at `client` opens: the web site's home page inside area 1062, the
 /// contact page inside area 1063; nothing elsewhere.
 std::vector<std::string> AboutPagesAt(Point client);
-
-/// The legal warning and the trademark notice, made once for the run.
-const std::string& AboutLegalNotice();
-const std::string& AboutTrademarkNotice();
 
 /// "About Blorp Zibbo": icon, product line, rights, the two links, the two notices.
 class CAboutDlg : public QDialog {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <objbase.h>
 
 #include "platform/platform.h"
 #include "platform/win32/utf16.h"
@@ -38,6 +39,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     INITCOMMONCONTROLSEX controls{sizeof(controls),
                                   ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_LINK_CLASS};
     InitCommonControlsEx(&controls);
+    // The folder picker of "Send Bug Report" is a COM object of the shell.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
 
     // Before the first window: the backend makes the process DPI-aware.
     zibbo::Win32OpenResult desktop = zibbo::OpenWin32Backend();
@@ -56,5 +59,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
         result = window.Run(showCommand);
     }
     zibbo::InstallBackend(nullptr);
+    if (SUCCEEDED(com)) {
+        CoUninitialize();
+    }
     return result;
 }

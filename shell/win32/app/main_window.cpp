@@ -10,19 +10,27 @@
 #include "app/tray_rules.h"
 #include "app/window_layout.h"
 #include "platform/win32/utf16.h"
+#include "settings/program_paths.h"
 #include "settings/program_settings.h"
 #include "settings/settings_file.h"
 #include "shell/win32/app/about_box.h"
+#include "shell/win32/app/bug_report_window.h"
+#include "shell/win32/app/capture_reading.h"
 #include "shell/win32/app/options_dialog.h"
+#include "support/log.h"
 #include "support/program_info.h"
+#include "support/support_calls.h"
 
 namespace zibbo::win32 {
 
 namespace {
 
 constexpr wchar_t kClassName[] = L"BlorpZibboMainWindow";
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+// WS_CLIPCHILDREN: the window's own paint leaves the news band's pixels alone.
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr UINT kTrayMessage = WM_APP + 1;
+// The news ticker's thread has handed its items over.
+constexpr UINT kNewsArrivedMessage = WM_APP + 2;
 // Timers 101 to 108 are the core's; EndRun stops every one of them.
 constexpr int kFirstTimer = 101;
 constexpr int kLastTimer = 108;
@@ -152,6 +160,7 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, 
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
         auto* self = static_cast<MainWindow*>(create->lpCreateParams);
         self->hwnd_ = hwnd;
+        self->urls_.SetOwner(hwnd);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
     auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -229,6 +238,9 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 pressedButton_ = 0;
                 InvalidateAll();
             }
+            return 0;
+        case kNewsArrivedMessage:
+            ticker_.OnItemsArrived();
             return 0;
         case kTrayMessage: {
             TrayEvent event = TrayEvent::kOther;
@@ -467,7 +479,7 @@ void MainWindow::MoveControl(int controlId, Rect rect) {
     } else if (Button* button = FindButton(controlId)) {
         button->rect = rect;
     }
-    // The news band's place (1010) waits for the band.
+    // The news band's place (1010) is only read when the band is made.
     InvalidateAll();
 }
 
@@ -539,6 +551,10 @@ void MainWindow::ActivateWindow() {
 }
 
 void MainWindow::EndRun() {
+    if (const std::string problem = ticker_.Problem(); !problem.empty()) {
+        // Nothing shows the ticker's failures; the log keeps them for a bug report.
+        LogLine("news ticker: " + problem);
+    }
     for (int id = kFirstTimer; id <= kLastTimer; ++id) {
         ::KillTimer(hwnd_, UINT_PTR(id));
     }
@@ -602,25 +618,11 @@ void MainWindow::ShowTrayMenu() {
 }
 
 bool MainWindow::OpenWebPage(const std::string& url) {
-    // Only web pages: a text from elsewhere must never start a program through the shell.
-    if (url.rfind("https://", 0) != 0) {
-        return false;
-    }
-    const std::wstring wide = Utf8ToWide(url);
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(hwnd_, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    return result > 32;
+    return urls_.Open(url);
 }
 
 bool MainWindow::OpenLocalPage(const std::string& path) {
-    const std::wstring wide = Utf8ToWide(path);
-    const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return false;
-    }
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(hwnd_, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    return result > 32;
+    return urls_.OpenLocalFile(path);
 }
 
 void MainWindow::PlaySoundFile(const std::string& path) {
@@ -629,11 +631,14 @@ void MainWindow::PlaySoundFile(const std::string& path) {
     PlaySoundW(wide.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
 }
 
-void MainWindow::ConfigureTicker(Rect, const std::string&, const std::vector<std::string>&) {
-    // The news band is not in the Windows window yet; the news line stays empty.
+void MainWindow::ConfigureTicker(Rect area, const std::string& address,
+                                 const std::vector<std::string>& sections) {
+    ticker_.Configure(hwnd_, kNewsArrivedMessage, area, address, sections, font_.get());
 }
 
-void MainWindow::StartTicker() {}
+void MainWindow::StartTicker() {
+    ticker_.Start();
+}
 
 bool MainWindow::RunOptionsDialog() {
     // The tray menu stays usable while the dialog runs, so the command can come again.
@@ -654,8 +659,28 @@ void MainWindow::RunAboutBox() {
     win32::RunAboutBox(hwnd_);
 }
 
-void MainWindow::RunBugReport(const char*, WindowId, const std::string&, Point) {
-    ShowMessage("Submit a bug report is not in the Windows version yet.");
+void MainWindow::RunBugReport(const char* where, WindowId gameWindow, const std::string& lastBoard,
+                              Point anchor) {
+    // The tray menu stays usable while the window runs, so the command can come again.
+    if (bugReportOpen_) {
+        return;
+    }
+    const SupportCalls support(urls_, GetProgramDirectory());
+    const GameFacts facts{lastBoard, anchor, ticker_.LastError()};
+    BugReportContents contents =
+        support.AssembleBugReport(where, gameWindow, facts, Platform(), DesktopFacts());
+    BugReportWindow::CaptureReading reading;
+    if (contents.capture) {
+        // The worker gets its own copies: the window may close before it is done.
+        reading = [tool = support.ReaderToolPath(), capture = *contents.capture] {
+            return ReadCaptureWithTool(tool, capture);
+        };
+    }
+    LogLine("bug report window opened");
+    bugReportOpen_ = true;
+    BugReportWindow window(std::move(contents), urls_, std::move(reading));
+    window.Run(hwnd_);
+    bugReportOpen_ = false;
 }
 
 void MainWindow::ShowMessage(const std::string& text) {
@@ -665,7 +690,7 @@ void MainWindow::ShowMessage(const std::string& text) {
 }
 
 bool MainWindow::IsBugReportOpen() {
-    return false;
+    return bugReportOpen_;
 }
 
 bool MainWindow::IsMenuOrDialogOpen() {

@@ -20,6 +20,8 @@
 #include "app/main_window_core.h"
 #include "shell/win32/app/back_buffer.h"
 #include "shell/win32/app/gdi_handles.h"
+#include "shell/win32/app/news_band.h"
+#include "shell/win32/app/shell_url_opener.h"
 #include "ui/picture/board_view_state.h"
 
 namespace zibbo::win32 {
@@ -37,6 +39,7 @@ class MainWindow final : private MainShell {
     int Run(int showCommand);
 
     MainWindowCore& Core() { return core_; }
+    const NewsTicker& Ticker() const { return ticker_; }
 
   private:
     struct Button {
@@ -125,8 +128,12 @@ class MainWindow final : private MainShell {
     bool trackingLeave_ = false;
     bool ended_ = false;
     bool optionsOpen_ = false;
+    bool bugReportOpen_ = false;
+    ShellUrlOpener urls_;
     /// The menu bar's or the tray's menu is being tracked.
     bool menuOpen_ = false;
+    /// After font_, which its band draws with; before core_.
+    NewsTicker ticker_;
     MainWindowCore core_;
 };
 
