@@ -52,7 +52,7 @@ setup=$work/files/$(basename "$setup")
 zip=$work/files/$(basename "$zip")
 probe_exe=$work/files/$(basename "$probe_exe")
 
-echo "== a fresh wine prefix"
+echo "== a fresh wine prefix (at ${SECONDS} s)"
 "$session" start "$work"
 export WINEPREFIX=$work/wineprefix WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -88,10 +88,10 @@ mkdir -p "$portable"
 (cd "$portable/Blorp Zibbo" && find . -type f | sort) >"$work/zip-files"
 echo "the zip holds $(wc -l <"$work/zip-files") files"
 
-# Waits up to 30 s for the window titled $1; prints the probe's "x y width height topmost".
+# Waits up to 60 s for the window titled $1; prints the probe's "x y width height topmost".
 wait_window() {
-    local info
-    for _ in $(seq 1 150); do
+    local info deadline=$((SECONDS + 60))
+    while ((SECONDS < deadline)); do
         if info=$(wine "$probe_exe" "$1" 2>/dev/null | tr -d '\r') && [ -n "$info" ]; then
             echo "$info"
             return 0
@@ -136,7 +136,7 @@ end_program() {
     program_pid=""
 }
 
-echo "== silent install: $(basename "$setup") /S"
+echo "== silent install: $(basename "$setup") /S (at ${SECONDS} s)"
 wine "$setup" /S || die "the silent install failed with status $?"
 (cd "$install_dir" 2>/dev/null && find . -type f | sort) >"$work/installed-files" ||
     die "nothing installed in $install_dir"
@@ -172,7 +172,7 @@ size=$(value EstimatedSize)
 ((size > 500)) || fail "EstimatedSize is '$size' KiB"
 wine reg query "$machine_key" >/dev/null 2>&1 && fail "a per-user install wrote $machine_key"
 
-echo "== the installed program, with the source and build trees out of reach"
+echo "== the installed program, with the source and build trees out of reach (at ${SECONDS} s)"
 wine cmd /c exit  # the session's services are up before the namespace is made
 hide="$source_dir $build_dir"
 if [ "$(id -u)" -ne 0 ] || ! unshare --mount true 2>/dev/null; then
@@ -211,7 +211,7 @@ else
     program_pid=""
 fi
 
-echo "== silent uninstall: $uninstall_string"
+echo "== silent uninstall: $uninstall_string (at ${SECONDS} s)"
 # The uninstaller copies itself away and runs from there, so the command returns at once.
 uninstaller=${uninstall_string%'" /S'}
 wine "${uninstaller#'"'}" /S || fail "the uninstaller ended with status $?"
@@ -225,7 +225,7 @@ wine reg query "$key" >/dev/null 2>&1 && fail "the uninstall key is still there"
 cmp -s "$settings" "$work/settings-before" || fail "the user's settings changed or vanished"
 cmp -s "$log" "$work/log-before" || fail "the user's log changed or vanished"
 
-echo "== the portable copy"
+echo "== the portable copy (at ${SECONDS} s)"
 "$wine_binary" "$portable/Blorp Zibbo/blorp-zibbo.exe" </dev/null >"$work/portable.out" 2>&1 &
 program_pid=$!
 if info=$(wait_window "$title"); then
@@ -246,8 +246,9 @@ if [ -n "${ZIBBO_SCREENSHOT_DIR:-}" ]; then
     echo "== the setup's first page"
     "$wine_binary" "$setup" </dev/null >/dev/null 2>&1 &
     program_pid=$!
-    if wait_window "Blorp Zibbo $version Setup: License Agreement" >/dev/null; then
-        shot "Blorp Zibbo $version Setup: License Agreement" win32-setup.png
+    # The setup's title is its caption and the page's sub-caption, a blank in the Modern UI.
+    if wait_window "Blorp Zibbo $version Setup " >/dev/null; then
+        shot "Blorp Zibbo $version Setup " win32-setup.png
     else
         fail "the setup showed no window"
     fi
