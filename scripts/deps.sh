@@ -22,8 +22,9 @@ https=(python3 openssl)
 # appstreamcli.
 package=(dpkg-dev file)
 package_checks=(lintian desktop-file-utils appstream)
-# The Windows setup program and portable zip: the cross compiler, makensis and python3 (the zip).
-windows_package=(g++-mingw-w64-x86-64-posix nsis python3)
+# The Windows setup program and portable zip: the cross compiler, GoogleTest's source (the build
+# configures its tests), makensis and python3 (the zip).
+windows_package=(g++-mingw-w64-x86-64-posix googletest nsis python3)
 
 want=()
 for purpose in "$@"; do
