@@ -8,7 +8,8 @@
 #    Program options, then Return, as real X input) goes to %APPDATA%\Blorp Zibbo, not into the
 #    setup's folder;
 #  - the registered QuietUninstallString removes the files, the folder, the shortcut and the key,
-#    and leaves the user's settings file and the log planted before the install as they were;
+#    and leaves the user's settings file (as the installed program saved it) and the log planted
+#    before the install as they were;
 #  - the zip unpacked into a fresh folder starts, shows its window, and its first save writes
 #    Fenwright.ini beside the program.
 # With ZIBBO_SCREENSHOT_DIR set it saves win32-installed.png (the installed program) and
@@ -56,7 +57,8 @@ echo "== a fresh wine prefix (at ${SECONDS} s)"
 "$session" start "$work"
 export WINEPREFIX=$work/wineprefix WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export DISPLAY=":$(head -n1 "$work/wine-session/display")"
+DISPLAY=":$(head -n1 "$work/wine-session/display")"
+export DISPLAY
 wine() { "$session" run "$work" "$@" </dev/null; }
 # The Linux path of a Windows folder named by an environment variable.
 folder_of() {
