@@ -12,8 +12,9 @@ build=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
 desktop=(xvfb xfonts-base openbox x11-utils x11-xserver-utils xdotool chromium fonts-dejavu-core
          fonts-liberation trayer util-linux)
 # The Windows build: cross-compiled with mingw-w64 (the -posix g++ has std::thread), GoogleTest
-# built from Debian's source package, tests run under 64-bit wine.
-windows=(g++-mingw-w64-x86-64-posix googletest wine wine64)
+# built from Debian's source package, tests run under 64-bit wine; its setup program is made by
+# makensis (nsis).
+windows=(g++-mingw-w64-x86-64-posix googletest wine wine64 nsis)
 # The news ticker's tests serve HTTPS locally with a certificate made at run time.
 https=(python3 openssl)
 # The Debian package: CPack asks dpkg-shlibdeps (dpkg-dev) for the dependencies and file(1) which
@@ -21,6 +22,9 @@ https=(python3 openssl)
 # appstreamcli.
 package=(dpkg-dev file)
 package_checks=(lintian desktop-file-utils appstream)
+# The Windows setup program and portable zip: the cross compiler, GoogleTest's source (the build
+# configures its tests), makensis and python3 (the zip).
+windows_package=(g++-mingw-w64-x86-64-posix googletest nsis python3)
 
 want=()
 for purpose in "$@"; do
@@ -31,7 +35,7 @@ for purpose in "$@"; do
         run) want+=("${build[@]}" "${desktop[@]}") ;;
         windows) want+=("${windows[@]}" xvfb) ;;
         bench) want+=("${build[@]}" "${desktop[@]}" libopencv-dev) ;;
-        package) want+=("${build[@]}" "${package[@]}") ;;
+        package) want+=("${build[@]}" "${package[@]}" "${windows_package[@]}") ;;
         fuzz) want+=("${build[@]}" clang-14 libclang-rt-14-dev) ;;
         *) echo "deps.sh: unknown purpose '$purpose'" >&2; exit 2 ;;
     esac

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Builds the packages a user installs, from this checkout, into dist/:
 #   dist/blorp-zibbo_<version>-<revision>_<arch>.deb   the Debian package (CPack, DEB generator)
+#   dist/blorp-zibbo-<version>-setup.exe              the Windows setup program (makensis)
+#   dist/blorp-zibbo-<version>-windows-x64.zip        the portable Windows copy
 # Installs what is missing (scripts/deps.sh package), configures a build tree of its own
 # (build/package) with Debian's build flags (dpkg-buildflags: optimised, hardened), builds only
-# what the package holds and lets CPack make the package; the programs are stripped in it.
+# what the package holds and lets CPack make the package; the programs are stripped in it. The
+# Windows packages come from a cross build of their own (build/package-windows, mingw-w64,
+# optimised, without tests) and packaging/windows/.
 # Set CMAKE_CXX_COMPILER_LAUNCHER=ccache (and CMAKE_C_COMPILER_LAUNCHER) to use a compiler cache.
 # Usage: scripts/package.sh [-jN]
 set -euo pipefail
@@ -28,11 +32,15 @@ cmake --build "$build" --target zibbo_packaged -- "$jobs"
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$build/cpack"
 mv "$build"/cpack/*.deb dist/
 
-# --- Windows: the setup program and the portable zip ----------------------------------------
-# They plug in here once the Windows program is built: configure the `windows` preset, build its
-# install targets, then `cpack --config build/windows/CPackConfig.cmake -G "NSIS;ZIP"` (makensis
-# from Debian's nsis) and move blorp-zibbo-<version>-setup.exe and
-# blorp-zibbo-<version>-windows-x64.zip into dist/.
+# --- Windows: the setup program and the portable zip -----------------------------------------
+build=build/package-windows
+cmake -S . -B "$build" -G "Unix Makefiles" \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DZIBBO_GUI=OFF -DZIBBO_BENCH=OFF -DBUILD_TESTING=OFF -DZIBBO_WERROR=OFF
+cmake --build "$build" --target zibbo_windows_packages -- "$jobs"
+version=$(sed -n 's/^project(BlorpZibbo VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+cp "$build/packaging/windows/blorp-zibbo-$version-setup.exe" \
+    "$build/packaging/windows/blorp-zibbo-$version-windows-x64.zip" dist/
 
 echo "packages in dist/:"
 ls -l dist/

@@ -79,7 +79,7 @@ SettingsLocation ChooseSettingsLocation(const ProgramFolders& folders,
     const std::string name(kSettingsFileName);
     const std::string beside =
         folders.program ? *folders.program + folders.separator + name : std::string();
-    if (folders.program && folders.programWritable) {
+    if (folders.program && folders.programWritable && !folders.programInstalled) {
         return {beside, false, {}};
     }
     SettingsLocation location;

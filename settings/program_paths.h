@@ -20,6 +20,10 @@ std::string ResolveProgramPath(std::string_view base, std::string_view path);
 /// The settings file's name.
 inline constexpr std::string_view kSettingsFileName = "Fenwright.ini";
 
+/// The uninstaller the Windows setup program puts beside the program it installs
+/// (packaging/windows/): a folder that holds it is an installed copy, not a portable one.
+inline constexpr std::string_view kSetupUninstallerName = "uninstall.exe";
+
 /// The separator of the paths the program builds.
 #ifdef _WIN32
 inline constexpr char kPathSeparator = '\\';
@@ -43,6 +47,10 @@ struct SettingsLocation {
 struct ProgramFolders {
     std::optional<std::string> program;  // the executable's folder
     bool programWritable = false;
+    // Installed by a setup program, which owns the folder and removes it on uninstall: the
+    // settings go to the user's folder even when the program folder may be written (a per-user
+    // install under %LOCALAPPDATA%\Programs).
+    bool programInstalled = false;
     std::string userSettings;  // the user's own settings folder; empty when none can be named
     std::string log;           // the log's folder; empty when none can be named
     char separator = kPathSeparator;
@@ -60,10 +68,11 @@ ProgramFolders XdgUserFolders(const char* xdgConfigHome, const char* xdgStateHom
 ProgramFolders WindowsUserFolders(const char* appData, const char* localAppData);
 
 /// The choice behind SettingsFilePath, given its inputs. With a known, writable program folder
-/// the file is Fenwright.ini there (a portable copy). Otherwise saves go to the user's file,
-/// Fenwright.ini in `userSettings`, created on the first save; it is also the file read, except
-/// that while it does not exist a Fenwright.ini that `fileExists` finds in the program folder
-/// is read instead (one installed or unpacked with the program), so the first save copies it.
+/// that no setup program installed, the file is Fenwright.ini there (a portable copy). Otherwise
+/// saves go to the user's file, Fenwright.ini in `userSettings`, created on the first save; it is
+/// also the file read, except that while it does not exist a Fenwright.ini that `fileExists` finds
+/// in the program folder is read instead (one installed or unpacked with the program), so the
+/// first save copies it.
 /// Empty save path when no user file can be named.
 SettingsLocation ChooseSettingsLocation(
     const ProgramFolders& folders,

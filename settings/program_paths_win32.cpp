@@ -82,6 +82,8 @@ ProgramFolders CurrentProgramFolders() {
                                                 localAppData ? localAppData->c_str() : nullptr);
     folders.program = ProgramDirectory();
     folders.programWritable = folders.program && FolderWritable(*folders.program);
+    folders.programInstalled =
+        folders.program && PathExists(*folders.program + '\\' + std::string(kSetupUninstallerName));
     return folders;
 }
 

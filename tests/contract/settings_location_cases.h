@@ -15,10 +15,11 @@
 namespace zibbo::contract {
 
 inline ProgramFolders FoldersFor(std::optional<std::string> program, bool writable,
-                                 std::string user, char separator) {
+                                 std::string user, char separator, bool installed = false) {
     ProgramFolders folders;
     folders.program = std::move(program);
     folders.programWritable = writable;
+    folders.programInstalled = installed;
     folders.userSettings = std::move(user);
     folders.separator = separator;
     return folders;
@@ -52,6 +53,13 @@ TEST(SettingsLocationRule, PortableBesideTheProgramElseTheUsersFolder) {
          "D:\\Games\\BZ\\Fenwright.ini",
          false,
          "D:\\Games\\BZ\\Fenwright.ini"},
+        {"Windows: installed per user into a writable folder: the user's file, not the folder",
+         FoldersFor("C:\\Users\\J\\AppData\\Local\\Programs\\Blorp Zibbo", true, winUserDir, '\\',
+                    true),
+         {"C:\\Users\\J\\AppData\\Local\\Programs\\Blorp Zibbo\\Fenwright.ini"},
+         winUser,
+         true,
+         "C:\\Users\\J\\AppData\\Local\\Programs\\Blorp Zibbo\\Fenwright.ini"},
         {"read-only program folder, nothing saved yet",
          FoldersFor("/usr/bin", false, lxUserDir, '/'),
          {},
