@@ -213,6 +213,10 @@ else
     program_pid=""
 fi
 
+# The program appends to its log as it runs: what the uninstall must keep is the log as it is now,
+# the planted line included.
+grep -q "an earlier run" "$log" || fail "the program's run lost the log's earlier lines"
+cp "$log" "$work/log-before"
 echo "== silent uninstall: $uninstall_string (at ${SECONDS} s)"
 # The uninstaller copies itself away and runs from there, so the command returns at once.
 uninstaller=${uninstall_string%'" /S'}
