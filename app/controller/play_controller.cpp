@@ -81,6 +81,7 @@ void PlayController::ToggleAutoPlay() {
         stalled_ = false;
         stopText_.clear();
         unreadableReadings_ = 0;
+        unreadableZoomReset_ = false;
         playWindow_ = screen_.gameWindow;
     } else {
         timers_.SetTimer(kStatusTimer, kStatusPeriodMs);
@@ -282,6 +283,7 @@ void PlayController::NoteReading() {
         return;
     }
     unreadableReadings_ = 0;
+    unreadableZoomReset_ = false;
     adviceLogged_ = LocateFailure::kNone;
     // The game reads again: whatever stopped autoplay is over, except clicks that change
     // nothing, which a good reading does not cure.
@@ -360,7 +362,13 @@ void PlayController::ShowCounters() {
 }
 
 void PlayController::SetState(const std::string& text) {
-    window_.SetSkinText(kStateSlot, stopText_.empty() ? text : stopText_);
+    const std::string& shown = stopText_.empty() ? text : stopText_;
+    window_.SetSkinText(kStateSlot, shown);
+    // The log keeps what the user was told, once per change.
+    if (shown != stateText_) {
+        stateText_ = shown;
+        Log("status: " + shown);
+    }
 }
 
 void PlayController::OnTimer(int id) {
@@ -445,9 +453,21 @@ void PlayController::AfterPlayStep(uint32_t extraMs) {
                                 "the game window is gone");
         } else if (unreadableReadings_ >= kUnreadableStopSteps) {
             const LocateFailure why = screen_.locator.failure;
-            StopAutoPlayShowing(UnreadableText(),
-                                std::to_string(unreadableReadings_) +
-                                    " steps read nothing: " + UnreadableAdvice(why));
+            // A page zoomed since the window was found shows the game at a size nothing reads,
+            // or not at all; a cut-off or covered game is no matter of zoom.
+            const bool zoomMayHelp = why == LocateFailure::kUnrecognised ||
+                                     why == LocateFailure::kSearching ||
+                                     why == LocateFailure::kNoAnchor;
+            if (zoomMayHelp && !unreadableZoomReset_) {
+                unreadableZoomReset_ = true;
+                unreadableReadings_ = 0;
+                Log("nothing is read: resetting the page zoom");
+                screen_.ArmZoomReset();
+            } else {
+                StopAutoPlayShowing(UnreadableText(),
+                                    std::to_string(unreadableReadings_) +
+                                        " steps read nothing: " + UnreadableAdvice(why));
+            }
         }
     }
     HoldToStop();

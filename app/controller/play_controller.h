@@ -50,8 +50,9 @@ class PlayController {
     /// Readings in a row that found the game unreadable before the status says why (one alone
     /// may be a picture caught between two screens).
     static constexpr int kUnreadableShowReadings = 2;
-    /// Autoplay steps in a row that read nothing before autoplay stops: one whole search cycle
-    /// of the window.
+    /// Autoplay steps in a row that read nothing before autoplay resets the page zoom (when the
+    /// zoom may be the cause) and, as many again, before it stops: one whole search cycle of the
+    /// window.
     static constexpr int kUnreadableStopSteps = 6;
 
     PlayController(GameScreen& screen, Engine& engine, PlayTimers& timers, PlayWindow& window,
@@ -185,9 +186,13 @@ class PlayController {
     bool stalled_ = false;
     /// Why autoplay stopped, kept in the state slot (see StopAutoPlayShowing); empty when none.
     std::string stopText_;
+    /// What the state slot shows.
+    std::string stateText_;
     /// Readings in a row that found the game unreadable, and the advice last logged for it.
     int unreadableReadings_ = 0;
     LocateFailure adviceLogged_ = LocateFailure::kNone;
+    /// The zoom reset was tried for the unreadable game since it was last read.
+    bool unreadableZoomReset_ = false;
     /// The game window autoplay was switched on in.
     WindowId playWindow_ = kNoWindow;
     bool holdTimed_ = false;

@@ -476,6 +476,7 @@ TEST_F(ControllerTest, AnUnreadableGameIsNeitherCountedNorClickedAndTheStatusSay
         const char* watching;  // the status before autoplay
         const char* stopped;   // the status autoplay stops with
         const char* advice;
+        bool zoomReset;  // the page zoom may be the cause: reset once before the stop
     };
     const Case cases[] = {
         {"cut off",
@@ -487,24 +488,24 @@ TEST_F(ControllerTest, AnUnreadableGameIsNeitherCountedNorClickedAndTheStatusSay
              desk.SetOuterRect(game, {0, 0, 1600, 1000});
              Show("play-seed7");
          },
-         "Game cut off", "Game cut off", "make the window larger"},
+         "Game cut off", "Game cut off", "make the window larger", false},
         {"covered",
          [&] {
              cover = desk.AddWindow("Notes", "Gedit", {X - 560, Y + 200, X - 280, Y + 360});
          },
-         [&] { desk.Destroy(cover); }, "Game covered", "Game covered", "move it off"},
+         [&] { desk.Destroy(cover); }, "Game covered", "Game covered", "move it off", false},
         {"nothing but the anchor",
          [&] {
              desk.FillRect(game, {X - 600, Y + 40, X + 240, Y + 460}, MakeColour(24, 64, 56));
          },
          [&] { Show("play-seed7"); }, "Game unreadable", "Game unreadable",
-         "nothing on it can be read"},
+         "nothing on it can be read", true},
         {"no game",
          [&] {
              desk.FillRect(game, {0, 0, 1599, 999}, MakeColour(24, 64, 56));
          },
          [&] { Show("play-seed7"); }, "Searching for game area", "Game area not found",
-         "not found in the browser window"},
+         "not found in the browser window", true},
     };
     Settings().AlwaysPlayAgain = true;
     for (const Case& c : cases) {
@@ -526,8 +527,12 @@ TEST_F(ControllerTest, AnUnreadableGameIsNeitherCountedNorClickedAndTheStatusSay
         StartAutoPlayToFirstPress();
         desk.ClearEvents();
         c.spoil();
-        EXPECT_TRUE(driver.RunUntil([&] { return !controller.AutoPlayOn(); }, 20000));
+        EXPECT_TRUE(driver.RunUntil([&] { return !controller.AutoPlayOn(); }, 30000));
         EXPECT_EQ(Presses(), 0);
+        const auto keys =
+            std::count_if(desk.Events().begin(), desk.Events().end(),
+                          [](const FakeEvent& e) { return e.kind == Kind::kKeyDown; });
+        EXPECT_EQ(keys, c.zoomReset ? 2 : 0);  // Control and "0"
         EXPECT_EQ(controller.counters.games, 0);
         EXPECT_FALSE(window.autoPlayRunningFace);
         EXPECT_EQ(window.texts[kStateSlot], c.stopped);
