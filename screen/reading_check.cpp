@@ -31,35 +31,39 @@ constexpr Point kOtherPlaces[] = {{-530, 89},  {-448, 89},  {-366, 89},  {-284, 
 }  // namespace
 
 bool GameScreen::ShowsOtherWindowAt(const std::vector<Point>& points, bool* offScreen) {
-    WindowSystem& windows = Platform().Windows();
     const Size screen = Platform().Screen().ScreenSize();
     const Rect& rect = locator.currentWindowRect;
-    bool other = false;
+    std::vector<Point> onScreen;
     for (const Point p : points) {
         const Point s{rect.left + anchorX + p.x, rect.top + anchorY + p.y};
-        if (s.x < 0 || s.y < 0 || s.x >= screen.width || s.y >= screen.height) {
-            if (offScreen) {
-                *offScreen = true;
-            }
-            other = true;
-        } else if (TopLevelAncestor(windows.WindowFromPoint(s)) != gameWindow) {
-            other = true;
+        if (s.x >= 0 && s.y >= 0 && s.x < screen.width && s.y < screen.height) {
+            onScreen.push_back(s);
         }
     }
-    return other;
+    if (onScreen.size() < points.size()) {
+        if (offScreen) {
+            *offScreen = true;
+        }
+        return true;
+    }
+    // Each answer costs the window system a round trip or more: the first other window is enough.
+    WindowSystem& windows = Platform().Windows();
+    return std::any_of(onScreen.begin(), onScreen.end(), [&](Point s) {
+        return TopLevelAncestor(windows.WindowFromPoint(s)) != gameWindow;
+    });
 }
 
 std::string GameScreen::CheckReading(std::string board) {
-    if (anchorX + kGameArea.left < 0 || anchorY + kGameArea.top < 0 ||
-        anchorX + kGameArea.right >= snapshot.Width() ||
-        anchorY + kGameArea.bottom >= snapshot.Height()) {
-        // A window smaller than the game, or a page scrolled: half a game reads as another
-        // screen (no in-play marker, and the anchor's bar where the play-again bar would be).
+    const bool recognised = std::any_of(std::begin(kScreenFlags), std::end(kScreenFlags),
+                                        [&](int flag) { return board[std::size_t(flag)] == 'X'; });
+    if (!recognised && (anchorX + kGameArea.left < 0 || anchorY + kGameArea.top < 0 ||
+                        anchorX + kGameArea.right >= snapshot.Width() ||
+                        anchorY + kGameArea.bottom >= snapshot.Height())) {
+        // A window smaller than the game, or a page scrolled. A short window still shows most
+        // screens whole, and they are read; the others read as no screen at all.
         locator.failure = LocateFailure::kCutOff;
         return std::string(kBoardPositions, '.');
     }
-    const bool recognised = std::any_of(std::begin(kScreenFlags), std::end(kScreenFlags),
-                                        [&](int flag) { return board[std::size_t(flag)] == 'X'; });
     // Asking the window system costs a round trip per point, so only what may hide something is
     // asked about: the empty hand slots of a table in play, everything when no screen was
     // recognised.

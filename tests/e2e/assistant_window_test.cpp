@@ -413,9 +413,10 @@ std::optional<Point> TableAnchorOnScreen(WindowId window) {
     return std::nullopt;
 }
 
-// The browser window made smaller than the game (800 x 600), then another window over the hand:
-// each time the status line names the trouble, AutoPlay stops by itself with it after a few
-// steps, and the assistant counts no game and sends no click.
+// The browser window made smaller than the game (800 x 600: the tally screen's button goes out of
+// view), then another window over the hand: each time the status line names the trouble,
+// AutoPlay stops by itself with it after a few steps, and the assistant counts no game and sends
+// no click.
 TEST_F(AssistantWindowTest, ACutOffOrCoveredGameIsToldAndNeverClicked) {
     ASSERT_TRUE(table->Load("seed=7"));
     assistant.reset();
@@ -433,9 +434,18 @@ TEST_F(AssistantWindowTest, ACutOffOrCoveredGameIsToldAndNeverClicked) {
         const char* picture;
     };
     const Case cases[] = {
-        {"an 800 x 600 window", [&] { Shell("xdotool windowsize --sync " + browser + " 800 600"); },
-         [&] { Shell("xdotool windowsize --sync " + browser + " 1560 1000"); }, "Game cut off",
-         "status-cut-off.png"},
+        {"an 800 x 600 window",
+         [&] {
+             // The tally screen, whose button lies at the game's bottom edge.
+             ASSERT_TRUE(table->Load("seed=7&screen=tally"));
+             ASSERT_TRUE(WaitFor([] { return assistant->StatusIs("Monitoring game"); }, 20));
+             Shell("xdotool windowsize --sync " + browser + " 800 600");
+         },
+         [&] {
+             Shell("xdotool windowsize --sync " + browser + " 1560 1000");
+             ASSERT_TRUE(table->Load("seed=7"));
+         },
+         "Game cut off", "status-cut-off.png"},
         {"a window over the hand",
          [&] {
              const std::optional<Point> anchor = TableAnchorOnScreen(table->window);
