@@ -414,12 +414,8 @@ void PlayController::StatusTick() {
         SetState(unreadable.empty() ? "Monitoring game" : unreadable);
     } else if (screen_.HasWindow()) {
         noGameHintLogged_ = false;
-        if (screen_.locator.failure == LocateFailure::kCutOff) {
-            SetState(UnreadableText());
-        } else {
-            SetState(screen_.locator.zoomResetPending ? "searching for game area"
-                                                      : "Searching for game area");
-        }
+        SetState(screen_.locator.zoomResetPending ? "searching for game area"
+                                                  : "Searching for game area");
     } else if (noGameHint_.empty()) {
         SetState("Game Not Found");
     } else {
