@@ -204,7 +204,7 @@ std::string GameScreen::ReadBoard() {
                      Shows(snapshot, window, kUndoButton, {X - 219, Y + 347, X - 205, Y + 361})
                  ? 'X'
                  : '.';
-    return board;
+    return CheckReading(std::move(board));
 }
 
 char GameScreen::ReadPlayAgain(int32_t X, int32_t Y) {
@@ -224,6 +224,12 @@ char GameScreen::ReadPlayAgain(int32_t X, int32_t Y) {
                                    {p.x + 20, p.y + 12, p.x + 30, p.y + 28}, 35) >= 10 ||
             CountColorPixelsInRect(snapshot, gameWindow, kOrange,
                                    {p.x + 20, p.y - 23, p.x + 30, p.y - 7}, 35) >= 10) {
+            // Such a bar is also the anchor of every screen, read here whenever the in-play
+            // marker is not (a table cut off, covered or drawn at another size): only the end
+            // screen's own numbers make it the play-again bar.
+            if (ReadNumber(false) < 0 && ReadNumber(true) < 0) {
+                break;
+            }
             clickPoints[51] = {p.x + 90, p.y};
             result = 'X';
         }

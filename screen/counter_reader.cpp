@@ -1,5 +1,7 @@
 #include "screen/counter_reader.h"
 
+#include <algorithm>
+
 #include "platform/colour_precision.h"
 #include "platform/platform.h"
 #include "screen/game_screen.h"
@@ -77,16 +79,16 @@ int RecogniseDigit(const Image& cell, Colour colour, Colour other, int tolerance
 }
 
 int GameScreen::ReadTokens() {
-    return ReadNumber(false);
+    return std::max(0, ReadNumber(false));
 }
 
 int GameScreen::ReadBest() {
-    return ReadNumber(true);
+    return std::max(0, ReadNumber(true));
 }
 
 int GameScreen::ReadNumber(bool best) {
     if (!IsValid()) {
-        return 0;
+        return -1;
     }
     const NumberFont& font = best ? kBest : kTokens;
     const Rect strip{anchorX + font.stripLeft, anchorY + font.stripTop, anchorX + font.stripRight,
@@ -96,7 +98,7 @@ int GameScreen::ReadNumber(bool best) {
     Image twoColour;
     KeyColorFilter(grab, font.colour, kBlack, twoColour, font.tolerance);
 
-    int value = 0;
+    int value = -1;
     Image cell;
     for (int c = 0;;) {
         c = FindNextGlyphColumn(twoColour, strip, c, font.colour);
@@ -108,7 +110,7 @@ int GameScreen::ReadNumber(bool best) {
         GrabRect(snapshot, gameWindow, cellRect, cell);
         const int d = RecogniseDigit(cell, font.colour, kBlack, font.tolerance, font.pictures);
         if (d >= 0) {
-            value = value * 10 + d;
+            value = std::max(value, 0) * 10 + d;
         }
         c += font.step;
     }

@@ -76,9 +76,17 @@ class GameScreen {
     /// the object's life so that each capture reuses its storage.
     Image snapshot;
 
+    /// Whether another window (or the screen's edge) shows at any of `points`, given relative to
+    /// the anchor point; sets `*offScreen` when a point lies off the screen.
+    bool ShowsOtherWindowAt(const std::vector<Point>& points, bool* offScreen = nullptr);
+
   private:
+    /// The reading as the board reader made it, or the empty board when the picture is not the
+    /// game's own (covered, off the screen, or no screen of it recognised); sets locator.failure.
+    std::string CheckReading(std::string board);
     char ReadPlayAgain(int32_t X, int32_t Y);
     char ReadOkButton(int32_t X, int32_t Y);
+    /// The number in the tokens (or best-score) strip; -1 when no digit of it is recognised.
     int ReadNumber(bool best);
 };
 

@@ -203,14 +203,15 @@ bool GameScreen::Locate() {
     if (IsPrimaryButtonDown()) {
         return locator.lastLocated;
     }
-    auto notFound = [this] {
+    auto notFound = [this](LocateFailure why) {
+        locator.failure = why;
         locator.lastLocated = false;
         anchorX = 0;
         anchorY = 0;
         return false;
     };
     if (!FindGameWindow()) {
-        return notFound();
+        return notFound(LocateFailure::kNoWindow);
     }
     WindowSystem& windows = Platform().Windows();
     Clock& clock = Platform().Time();
@@ -219,7 +220,7 @@ bool GameScreen::Locate() {
     if (!rect) {
         // Closed since FindGameWindow looked at it.
         gameWindow = kNoWindow;
-        return notFound();
+        return notFound(LocateFailure::kNoWindow);
     }
     locator.currentWindowRect = *rect;
     // A window that only moved keeps its anchor; a resized one is searched afresh.
@@ -236,6 +237,7 @@ bool GameScreen::Locate() {
     }
     if (gameWindow != locator.previousWindowHandle) {
         locator.lastLocated = false;
+        locator.searchedWithoutAnchor = false;
         SwitchWindow(locator, locator.previousWindowHandle, gameWindow, now);
     }
     if (locator.zoomResetPending && windows.Foreground() == gameWindow &&
@@ -278,13 +280,17 @@ bool GameScreen::Locate() {
             if (++locator.failedSearches >= kSearchRegions) {
                 locator.failedSearches = 0;
                 locator.windowsWithoutGame.push_back(gameWindow);
+                locator.searchedWithoutAnchor = true;
             }
-            return notFound();
+            return notFound(locator.searchedWithoutAnchor ? LocateFailure::kNoAnchor
+                                                          : LocateFailure::kSearching);
         }
         locator.lastAnchorMatch = p;
     }
 
     locator.failedSearches = 0;
+    locator.searchedWithoutAnchor = false;
+    locator.failure = LocateFailure::kNone;
     locator.windowsWithoutGame.clear();
     locator.searchedWindows.clear();
     anchorX = locator.lastAnchorMatch.x;

@@ -12,6 +12,17 @@
 
 namespace zibbo {
 
+/// Why the game could not be read, as the last Locate or reading found it.
+enum class LocateFailure {
+    kNone,          ///< found, and the last reading recognised the screen
+    kNoWindow,      ///< no window that could show the game
+    kSearching,     ///< a window is chosen; its search cycle has not found the anchor yet
+    kNoAnchor,      ///< a whole search cycle of the window found no anchor
+    kCutOff,        ///< the anchor is found, but the game reaches past the window's edges
+    kCovered,       ///< the anchor is found, but another window lies over the game
+    kUnrecognised,  ///< the anchor is found, but nothing else of the game's picture matched
+};
+
 /// What the locator remembers of one window it searched while looking for the game among
 /// several candidates, so that coming back to it continues where it left off.
 struct SearchedWindow {
@@ -51,6 +62,10 @@ struct LocatorState {
     int failedSearches = 0;
     /// Whether any Locate has run.
     bool locateHasRun = false;
+    /// Why the last Locate or reading found nothing to read; kNone when it did.
+    LocateFailure failure = LocateFailure::kNone;
+    /// The current window's whole search cycle found no anchor since it was last found.
+    bool searchedWithoutAnchor = false;
 };
 
 }  // namespace zibbo

@@ -79,6 +79,10 @@ void PlayController::ToggleAutoPlay() {
         timers_.SetTimer(kClockTimer, kElapsedPeriodMs);
         stall_.Reset();
         stalled_ = false;
+        stopText_.clear();
+        unreadableReadings_ = 0;
+        unreadableZoomReset_ = false;
+        playWindow_ = screen_.gameWindow;
     } else {
         timers_.SetTimer(kStatusTimer, kStatusPeriodMs);
         timers_.KillTimer(kPlayTimer);
@@ -89,12 +93,21 @@ void PlayController::ToggleAutoPlay() {
     Log(autoPlayOn_ ? "autoplay on" : "autoplay off");
 }
 
-void PlayController::StopAutoPlay(const char* why) {
+void PlayController::StopAutoPlay(const std::string& why) {
     if (!autoPlayOn_) {
         return;
     }
-    Log(std::string("stopping autoplay: ") + why);
+    Log("stopping autoplay: " + why);
     ToggleAutoPlay();
+}
+
+void PlayController::StopAutoPlayShowing(const std::string& status, const std::string& why) {
+    if (!autoPlayOn_) {
+        return;
+    }
+    StopAutoPlay(why);
+    stopText_ = status;
+    SetState(status);
 }
 
 void PlayController::ArmPlayTimeLimit() {
@@ -210,6 +223,7 @@ void PlayController::MonitorStep() {
         }
         hintReady = false;
         const std::string board = screen_.ReadBoard();
+        NoteReading();
         window_.SetBoard(board);
         const MoveList moves = engine_.ChooseMove(Board(board), true);
         window_.SetHint(moves);
@@ -218,6 +232,7 @@ void PlayController::MonitorStep() {
         hintReady = true;
     } else {
         const std::string board = screen_.ReadBoard();
+        NoteReading();
         window_.SetBoard(board);
         UpdateCounters(board);
         Report(Step::Kind::kMonitor, board, {});
@@ -227,6 +242,7 @@ void PlayController::MonitorStep() {
 void PlayController::AutoPlayStep() {
     playReady = false;
     const std::string board = screen_.ReadBoard();
+    NoteReading();
     window_.SetBoard(board);
     UpdateCounters(board);
     const MoveList moves = engine_.ChooseMove(Board(board), false);
@@ -249,8 +265,7 @@ void PlayController::AutoPlayStep() {
                 "zoom is 100% and desktop scaling is off");
             playReady = true;
             stalled_ = true;
-            SetState(kStallText);
-            StopAutoPlay("clicks have no effect");
+            StopAutoPlayShowing(kStallText, "clicks have no effect");
             break;
     }
     AfterPlayStep(0);
@@ -260,6 +275,51 @@ void PlayController::StopAtGameEnd(const std::string& board) {
     if (!PlaysAgain() && IsBoard(board) && board[std::size_t(kPlayAgainFlag)] == 'X') {
         StopAutoPlay("end of the game");
     }
+}
+
+void PlayController::NoteReading() {
+    if (screen_.locator.failure != LocateFailure::kNone) {
+        ++unreadableReadings_;
+        return;
+    }
+    unreadableReadings_ = 0;
+    unreadableZoomReset_ = false;
+    adviceLogged_ = LocateFailure::kNone;
+    // The game reads again: whatever stopped autoplay is over, except clicks that change
+    // nothing, which a good reading does not cure.
+    if (!stalled_) {
+        stopText_.clear();
+    }
+}
+
+std::string PlayController::UnreadableText() {
+    const LocateFailure why = screen_.locator.failure;
+    // A cut-off or covered game is told by the window's geometry, not by a picture that may have
+    // been caught between two screens.
+    const bool certain = why == LocateFailure::kCutOff || why == LocateFailure::kCovered;
+    if (why == LocateFailure::kNone ||
+        (!certain && unreadableReadings_ < kUnreadableShowReadings)) {
+        return {};
+    }
+    if (adviceLogged_ != why) {
+        adviceLogged_ = why;
+        Log("cannot read the game: " + UnreadableAdvice(why));
+    }
+    return UnreadableStatus(why);
+}
+
+WindowLoss PlayController::PlayWindowLoss() const {
+    if (playWindow_ == kNoWindow) {
+        return WindowLoss::kNone;
+    }
+    WindowSystem& windows = Platform().Windows();
+    if (!windows.IsWindow(playWindow_)) {
+        return WindowLoss::kClosed;
+    }
+    if (windows.IsMinimized(playWindow_)) {
+        return WindowLoss::kMinimised;
+    }
+    return windows.IsVisible(playWindow_) ? WindowLoss::kNone : WindowLoss::kHidden;
 }
 
 void PlayController::UpdateCounters(const std::string& board) {
@@ -282,7 +342,9 @@ void PlayController::UpdateCounters(const std::string& board) {
             Log("game end: tokens " + std::to_string(t) +
                 (screen_.locator.anchorInLeftThird ? " (not counted)" : ""));
         }
-    } else if (!gameEndArmed_ && screen_.IsForeground()) {
+    } else if (!gameEndArmed_ && board[std::size_t(kInPlayFlag)] == 'X' && screen_.IsForeground()) {
+        // Only a game seen being played ends in a game to count: an end screen read at start, or
+        // after a tally, a pick or an unreadable picture, is no game of this run.
         gameEndArmed_ = true;
     }
     if (board[std::size_t(kInPlayFlag)] == '.') {
@@ -300,7 +362,13 @@ void PlayController::ShowCounters() {
 }
 
 void PlayController::SetState(const std::string& text) {
-    window_.SetSkinText(kStateSlot, stalled_ ? std::string(kStallText) : text);
+    const std::string& shown = stopText_.empty() ? text : stopText_;
+    window_.SetSkinText(kStateSlot, shown);
+    // The log keeps what the user was told, once per change.
+    if (shown != stateText_) {
+        stateText_ = shown;
+        Log("status: " + shown);
+    }
 }
 
 void PlayController::OnTimer(int id) {
@@ -341,8 +409,9 @@ void PlayController::StatusTick() {
     }
     if (screen_.IsValid() || screen_.Locate()) {
         noGameHintLogged_ = false;
-        SetState("Monitoring game");
         MonitorStep();
+        const std::string unreadable = UnreadableText();
+        SetState(unreadable.empty() ? "Monitoring game" : unreadable);
     } else if (screen_.HasWindow()) {
         noGameHintLogged_ = false;
         SetState(screen_.locator.zoomResetPending ? "searching for game area"
@@ -372,14 +441,36 @@ void PlayController::PlayTick() {
 }
 
 void PlayController::AfterPlayStep(uint32_t extraMs) {
-    if (!screen_.HasWindow()) {
-        StopAutoPlay("the game window is gone");
+    if (autoPlayOn_) {
+        if (const WindowLoss loss = PlayWindowLoss(); loss != WindowLoss::kNone) {
+            StopAutoPlayShowing(WindowLossStatus(loss), WindowLossAdvice(loss));
+        } else if (!screen_.HasWindow()) {
+            StopAutoPlayShowing(UnreadableStatus(LocateFailure::kNoWindow),
+                                "the game window is gone");
+        } else if (unreadableReadings_ >= kUnreadableStopSteps) {
+            const LocateFailure why = screen_.locator.failure;
+            // A page zoomed since the window was found shows the game at a size nothing reads,
+            // or not at all; a cut-off or covered game is no matter of zoom.
+            const bool zoomMayHelp = why == LocateFailure::kUnrecognised ||
+                                     why == LocateFailure::kSearching ||
+                                     why == LocateFailure::kNoAnchor;
+            if (zoomMayHelp && !unreadableZoomReset_) {
+                unreadableZoomReset_ = true;
+                unreadableReadings_ = 0;
+                Log("nothing is read: resetting the page zoom");
+                screen_.ArmZoomReset();
+            } else {
+                StopAutoPlayShowing(UnreadableText(),
+                                    std::to_string(unreadableReadings_) +
+                                        " steps read nothing: " + UnreadableAdvice(why));
+            }
+        }
     }
     HoldToStop();
-    if (screen_.FindGameWindow()) {
-        SetState("Playing...");
-    }
     if (autoPlayOn_) {
+        // "Playing..." only over a game that is read: over an unreadable one the slot says why.
+        const std::string unreadable = UnreadableText();
+        SetState(unreadable.empty() ? "Playing..." : unreadable);
         timers_.SetTimer(kPlayTimer, PlayPeriod() + extraMs);
     }
 }

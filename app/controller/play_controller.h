@@ -20,6 +20,7 @@
 #include "app/controller/play_timers.h"
 #include "app/controller/play_window.h"
 #include "app/controller/stall_guard.h"
+#include "app/controller/unreadable_game.h"
 #include "engine/engine.h"
 #include "engine/move_list.h"
 #include "screen/game_screen.h"
@@ -46,6 +47,13 @@ class PlayController {
     /// The status text, instead of "Game Not Found", when the session has a hint for it; the
     /// hint itself is too long for the slot and goes to the log.
     static constexpr const char* kNoGameHintText = "Browser under XWayland?";
+    /// Readings in a row that found the game unreadable before the status says why (one alone
+    /// may be a picture caught between two screens).
+    static constexpr int kUnreadableShowReadings = 2;
+    /// Autoplay steps in a row that read nothing before autoplay resets the page zoom (when the
+    /// zoom may be the cause) and, as many again, before it stops: one whole search cycle of the
+    /// window.
+    static constexpr int kUnreadableStopSteps = 6;
 
     PlayController(GameScreen& screen, Engine& engine, PlayTimers& timers, PlayWindow& window,
                    LocalDateTime& dateTime);
@@ -134,11 +142,21 @@ class PlayController {
     /// The end of an autoplay step: the stop rules, the status text and the next play tick.
     void AfterPlayStep(uint32_t extraMs);
     void StopAtGameEnd(const std::string& board);
+    /// Counts the readings in a row that found the game unreadable, after each reading.
+    void NoteReading();
+    /// The text for the state slot while the game cannot be read, once that has lasted; empty
+    /// otherwise. Logs the advice the first time.
+    std::string UnreadableText();
+    /// How the window autoplay was started in was lost, if it was.
+    WindowLoss PlayWindowLoss() const;
     bool OwnerRuns() const;
     void HoldToStop();
     /// ToggleAutoPlay for the controller's own stop rules: they stop autoplay, never start it
     /// (the user may have switched it off while the step ran).
-    void StopAutoPlay(const char* why);
+    void StopAutoPlay(const std::string& why);
+    /// Stops autoplay and keeps `status` in the state slot: it says why, until the game is read
+    /// again or autoplay starts again.
+    void StopAutoPlayShowing(const std::string& status, const std::string& why);
     void ShowCounters();
     void SetState(const std::string& text);
     void Report(Step::Kind kind, const std::string& board, const MoveList& moves);
@@ -162,9 +180,21 @@ class PlayController {
     /// A limited play time plays again until the limit; then autoplay ends with the game.
     bool playAgainUntilLimit_ = false;
     bool playLimitReached_ = false;
-    /// The next play-again screen seen counts as the end of a game.
-    bool gameEndArmed_ = true;
+    /// The next play-again screen seen counts as the end of a game. Armed by a table in play: a
+    /// game is counted only once it was seen being played.
+    bool gameEndArmed_ = false;
     bool stalled_ = false;
+    /// Why autoplay stopped, kept in the state slot (see StopAutoPlayShowing); empty when none.
+    std::string stopText_;
+    /// What the state slot shows.
+    std::string stateText_;
+    /// Readings in a row that found the game unreadable, and the advice last logged for it.
+    int unreadableReadings_ = 0;
+    LocateFailure adviceLogged_ = LocateFailure::kNone;
+    /// The zoom reset was tried for the unreadable game since it was last read.
+    bool unreadableZoomReset_ = false;
+    /// The game window autoplay was switched on in.
+    WindowId playWindow_ = kNoWindow;
     bool holdTimed_ = false;
     /// Where the user's held button was last seen to rest (screen point), and since when.
     Point holdPosition_;

@@ -27,8 +27,11 @@
 #include "app/window_layout.h"
 #include "platform/platform.h"
 #include "platform/x11/x11_backend.h"
+#include "screen/game_screen.h"
+#include "screen/window_finder.h"
 #include "settings/dialog_template.h"
 #include "tests/e2e/e2e_helpers.h"
+#include "vision/image_file.h"
 
 namespace zibbo {
 namespace {
@@ -108,6 +111,7 @@ class Assistant {
             return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + key.size() + 1);
         };
         client_ = {value("Absolute upper-left X"), value("Absolute upper-left Y")};
+        size_ = {value("Width"), value("Height")};
         dialog_ = {client_.x, client_.y + value("Height") - kTemplateClientSize.height};
     }
     ~Assistant() {
@@ -150,6 +154,26 @@ class Assistant {
                 dialog_.y + r.bottom - 1};
     }
 
+    /// Saves a picture of the window to $ZIBBO_SCREENSHOT_DIR/`name`, when that is set.
+    void SaveScreenshot(const std::string& name) const {
+        const char* dir = std::getenv("ZIBBO_SCREENSHOT_DIR");
+        Image picture;
+        if (dir && *dir &&
+            Platform().Screen().Capture(
+                {client_.x, client_.y, client_.x + size_.width - 1, client_.y + size_.height - 1},
+                picture)) {
+            WriteImageFile((fs::path(dir) / name).string(), picture);
+        }
+    }
+
+    /// Whether the state slot shows `text` now, as the log keeps it.
+    bool StatusIs(const std::string& text) const {
+        const std::string line = Last("status: ");
+        return line.size() >= text.size() + 8 &&
+               line.compare(line.size() - text.size() - 8, std::string::npos, "status: " + text) ==
+                   0;
+    }
+
     std::vector<std::string> Log() const {
         std::vector<std::string> lines;
         std::ifstream file(dir_ / "state" / "blorp-zibbo" / "blorp-zibbo.log");
@@ -179,6 +203,7 @@ class Assistant {
     pid_t pid_ = 0;
     WindowId window_ = kNoWindow;
     Point client_;  // the top-left corner of the window's client area, above the menu bar
+    Size size_;
     Point dialog_;  // the skinned dialog's, below the menu bar
 };
 
@@ -375,6 +400,118 @@ TEST_F(AssistantWindowTest, WithoutPlayAgainAutoplayStopsAtTheEndOfTheGame) {
     SleepMs(2000);
     EXPECT_EQ(Field(table->Title(), "screen"), "end");
     EXPECT_EQ(assistant->Count("autoplay off"), 1);
+}
+
+// Where the table's anchor point lies on the screen, found as the assistant finds it.
+std::optional<Point> TableAnchorOnScreen(WindowId window) {
+    GameScreen screen;
+    for (int i = 0; i < 6; ++i) {
+        if (screen.Locate() && screen.gameWindow == window) {
+            return WindowPointToScreen(window, screen.anchorX, screen.anchorY);
+        }
+    }
+    return std::nullopt;
+}
+
+// The browser window made smaller than the game (800 x 600: the tally screen's button goes out of
+// view), then another window over the hand: each time the status line names the trouble,
+// AutoPlay stops by itself with it after a few steps, and the assistant counts no game and sends
+// no click.
+TEST_F(AssistantWindowTest, ACutOffOrCoveredGameIsToldAndNeverClicked) {
+    ASSERT_TRUE(table->Load("seed=7"));
+    assistant.reset();
+    assistant = std::make_unique<Assistant>(std::string(kFastSettings) +
+                                            "[AUTO-PLAY]\r\nAlwaysPlayAgain:=1\r\n");
+    ASSERT_TRUE(assistant->Running());
+    ASSERT_TRUE(WaitFor([] { return assistant->StatusIs("Monitoring game"); }, 30));
+    const std::string browser = std::to_string(table->window);
+    std::string cover;
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        std::function<void()> cure;
+        const char* status;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {"an 800 x 600 window",
+         [&] {
+             // The tally screen, whose button lies at the game's bottom edge.
+             ASSERT_TRUE(table->Load("seed=7&screen=tally"));
+             ASSERT_TRUE(WaitFor([] { return assistant->StatusIs("Monitoring game"); }, 20));
+             Shell("xdotool windowsize --sync " + browser + " 800 600");
+         },
+         [&] {
+             Shell("xdotool windowsize --sync " + browser + " 1560 1000");
+             ASSERT_TRUE(table->Load("seed=7"));
+         },
+         "Game cut off", "status-cut-off.png"},
+        {"a window over the hand",
+         [&] {
+             const std::optional<Point> anchor = TableAnchorOnScreen(table->window);
+             ASSERT_TRUE(anchor);
+             // Over the left half of the hand and the in-play marker.
+             cover = Capture("xmessage -geometry 310x160+" + std::to_string(anchor->x - 560) + "+" +
+                             std::to_string(anchor->y + 200) +
+                             " 'a window over the game' >/dev/null 2>&1 & echo $!");
+         },
+         [&] { kill(pid_t(std::atoi(cover.c_str())), SIGTERM); }, "Game covered",
+         "status-covered.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = table->Title();
+        const int readings = int(assistant->Log().size());
+        c.spoil();
+        EXPECT_TRUE(WaitFor([&] { return assistant->StatusIs(c.status); }, 20));
+        assistant->Press(ids::kAutoPlayButton);
+        EXPECT_TRUE(WaitFor([] { return assistant->Count("autoplay on") == 1; }, 10));
+        EXPECT_TRUE(WaitFor([] { return assistant->Count("steps read nothing") == 1; }, 40));
+        SleepMs(1500);
+        EXPECT_TRUE(assistant->StatusIs(c.status)) << assistant->Last("status: ");
+        assistant->SaveScreenshot(c.picture);
+        const std::string after = table->Title();
+        std::cout << "table: " << after << "\n";
+        EXPECT_EQ(Number(after, "plays"), Number(before, "plays"));
+        EXPECT_EQ(Field(after, "misclicks"), Field(before, "misclicks"));
+        EXPECT_EQ(Number(after, "games"), Number(before, "games"));
+        const std::vector<std::string> log = assistant->Log();
+        for (std::size_t i = std::size_t(readings); i < log.size(); ++i) {
+            EXPECT_EQ(log[i].find("game end"), std::string::npos) << log[i];
+            if (log[i].find("autoplay board=") != std::string::npos) {
+                EXPECT_EQ(Field(log[i], "moves"), "[]") << log[i];
+            }
+        }
+        c.cure();
+        EXPECT_TRUE(WaitFor([] { return assistant->StatusIs("Monitoring game"); }, 20));
+        // A fresh run for the next case, whose log counts from nothing.
+        assistant.reset();
+        assistant = std::make_unique<Assistant>(std::string(kFastSettings) +
+                                                "[AUTO-PLAY]\r\nAlwaysPlayAgain:=1\r\n");
+        ASSERT_TRUE(WaitFor([] { return assistant->StatusIs("Monitoring game"); }, 30));
+    }
+}
+
+// Autoplay stopped by the browser closing: the status says so, not "Playing...". Last, since the
+// browser does not come back.
+TEST_F(AssistantWindowTest, ClosingTheBrowserStopsAutoplayAndTheStatusSaysSo) {
+    ASSERT_TRUE(table->Load("seed=3"));
+    ASSERT_TRUE(WaitFor([] { return assistant->StatusIs("Monitoring game"); }, 30));
+    const int plays = Number(table->Title(), "plays");
+    const int offBefore = assistant->Count("autoplay off");
+    assistant->Press(ids::kAutoPlayButton);
+    ASSERT_TRUE(WaitFor([&] { return Number(table->Title(), "plays") >= plays + 2; }, 30));
+    kill(table->browser, SIGTERM);
+    table->browser = 0;
+    EXPECT_TRUE(WaitFor(
+        [] {
+            return assistant->Count("stopping autoplay: the game's browser window was closed") == 1;
+        },
+        30));
+    SleepMs(2000);
+    EXPECT_TRUE(assistant->StatusIs("Game window closed")) << assistant->Last("status: ");
+    EXPECT_EQ(assistant->Count("autoplay off"), offBefore + 1);
+    assistant->SaveScreenshot("status-closed.png");
 }
 
 }  // namespace

@@ -219,11 +219,13 @@ TEST_F(ControllerTest, CountsEachGameOnceWithItsTokensAndTheBestScore) {
         const char* screen;
         int games, tokens, best;
     };
+    // A game counts once it was seen in play: not an end screen read first, nor one after a
+    // pick screen alone.
     const Row rows[] = {
-        {"play-seed7", 0, 0, 0},      {"end-345-134", 1, 345, 134}, {"end-345-134", 1, 345, 134},
-        {"end-345-134", 1, 345, 134}, {"play-seed7", 1, 345, 134},  {"end-120-102", 2, 465, 134},
-        {"pick-full", 2, 465, 134},   {"end-0-149", 3, 465, 149},   {"play-seed7", 3, 465, 149},
-        {"end-678-56", 4, 1143, 149},
+        {"end-9-78", 0, 0, 78},       {"play-seed7", 0, 0, 78},     {"end-345-134", 1, 345, 134},
+        {"end-345-134", 1, 345, 134}, {"end-345-134", 1, 345, 134}, {"play-seed7", 1, 345, 134},
+        {"end-120-102", 2, 465, 134}, {"pick-full", 2, 465, 134},   {"end-0-149", 2, 465, 149},
+        {"play-seed7", 2, 465, 149},  {"end-678-56", 3, 1143, 149},
     };
     Show(rows[0].screen);
     FindGame();
@@ -235,7 +237,7 @@ TEST_F(ControllerTest, CountsEachGameOnceWithItsTokensAndTheBestScore) {
         EXPECT_EQ(controller.counters.tokens, row.tokens);
         EXPECT_EQ(controller.counters.best, row.best);
     }
-    EXPECT_EQ(window.texts[kCounterSlot], "Games:4  Tokens:1143  Best:149");
+    EXPECT_EQ(window.texts[kCounterSlot], "Games:3  Tokens:1143  Best:149");
 
     // A game end seen while the browser is in the background does not re-arm the count.
     Show("play-seed7");
@@ -244,7 +246,7 @@ TEST_F(ControllerTest, CountsEachGameOnceWithItsTokensAndTheBestScore) {
     desk.Activate(game);
     Show("end-9-78");
     controller.MonitorStep();
-    EXPECT_EQ(controller.counters.games, 4);
+    EXPECT_EQ(controller.counters.games, 3);
 }
 
 TEST_F(ControllerTest, AGameInTheLeftThirdAddsItsTokensButNoGame) {
@@ -420,17 +422,135 @@ TEST_F(ControllerTest, StatusTimerLeavesTheWindowAloneWhileTheBugReportIsOpen) {
     EXPECT_EQ(window.board.substr(0, 6), "GG3PP2");
 }
 
+// The window autoplay plays in goes: autoplay stops at once, and the status says why until the
+// game is read again.
 TEST_F(ControllerTest, AutoplayStopsWhenTheGameWindowGoes) {
-    Show("play-seed7");
-    FindGame();
-    controller.ToggleAutoPlay();
-    driver.RunFor(1000);
-    desk.Destroy(game);
-    driver.RunFor(1000);
-    EXPECT_FALSE(controller.AutoPlayOn());
-    EXPECT_EQ(timers.Period(kStatusTimer), 500u);
-    driver.RunFor(600);
-    EXPECT_EQ(window.texts[kStateSlot], "Game Not Found");
+    struct Case {
+        const char* what;
+        std::function<void()> lose;
+        std::function<void()> bringBack;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"closed", [&] { desk.Destroy(game); },
+         [&] {
+             OpenGame({0, 0, 1600, 1000});
+             Show("play-seed7");
+         },
+         "Game window closed"},
+        {"minimised", [&] { desk.SetMinimized(game, true); },
+         [&] { desk.SetMinimized(game, false); }, "Game window minimised"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartAutoPlayToFirstPress();
+        c.lose();
+        driver.RunFor(1000);
+        EXPECT_FALSE(controller.AutoPlayOn());
+        EXPECT_FALSE(window.autoPlayRunningFace);
+        EXPECT_EQ(timers.Period(kStatusTimer), 500u);
+        // Over the status timer's "Game Not Found".
+        driver.RunFor(1500);
+        EXPECT_EQ(window.texts[kStateSlot], c.status);
+        c.bringBack();
+        driver.RunFor(4000);
+        EXPECT_EQ(window.texts[kStateSlot], "Monitoring game");
+    }
+    EXPECT_TRUE(Logged("stopping autoplay: the game's browser window was closed"));
+    EXPECT_TRUE(Logged("stopping autoplay: the game's browser window was minimised"));
+}
+
+// A game that cannot be read: a window too small for it, another window over its hand, a picture
+// in which nothing but the anchor matches (drawn at a size the readers do not know), or no game
+// at all any more. Read from the pixels alone, each of the first three once gave a game end (the
+// anchor's own bar taken for the play-again bar), a game counted and a click at the play-again
+// spot. Now nothing is counted or clicked, the status says why in the window and after a few
+// steps autoplay stops with that text, until the game reads again.
+TEST_F(ControllerTest, AnUnreadableGameIsNeitherCountedNorClickedAndTheStatusSaysWhy) {
+    constexpr int X = 970;  // the anchor of the practice captures
+    constexpr int Y = 197;
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        std::function<void()> cure;
+        const char* watching;  // the status before autoplay
+        const char* stopped;   // the status autoplay stops with
+        const char* advice;
+        bool zoomReset;  // the page zoom may be the cause: reset once before the stop
+    };
+    const Case cases[] = {
+        {"cut off",
+         [&] {
+             desk.SetOuterRect(game, {0, 0, 800, 520});
+             Show("cut-off");
+         },
+         [&] {
+             desk.SetOuterRect(game, {0, 0, 1600, 1000});
+             Show("play-seed7");
+         },
+         "Game cut off", "Game cut off", "make the window larger", false},
+        {"covered",
+         [&] {
+             cover = desk.AddWindow("Notes", "Gedit", {X - 560, Y + 200, X - 280, Y + 360});
+         },
+         [&] { desk.Destroy(cover); }, "Game covered", "Game covered", "move it off", false},
+        {"nothing but the anchor",
+         [&] {
+             desk.FillRect(game, {X - 600, Y + 40, X + 240, Y + 460}, MakeColour(24, 64, 56));
+         },
+         [&] { Show("play-seed7"); }, "Game unreadable", "Game unreadable",
+         "nothing on it can be read", true},
+        {"no game",
+         [&] {
+             desk.FillRect(game, {0, 0, 1599, 999}, MakeColour(24, 64, 56));
+         },
+         [&] { Show("play-seed7"); }, "Searching for game area", "Game area not found",
+         "not found in the browser window", true},
+    };
+    Settings().AlwaysPlayAgain = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Watching: a game seen in play, then the unreadable picture.
+        Show("play-seed7");
+        driver.RunFor(1500);
+        ASSERT_EQ(window.texts[kStateSlot], "Monitoring game");
+        c.spoil();
+        driver.RunFor(3500);
+        EXPECT_EQ(window.texts[kStateSlot], c.watching);
+        EXPECT_EQ(controller.counters.games, 0);
+        EXPECT_EQ(window.board, std::string(58, '.'));
+        c.cure();
+        driver.RunFor(3500);
+        EXPECT_EQ(window.texts[kStateSlot], "Monitoring game");
+
+        // Playing: the same picture after the first move.
+        StartAutoPlayToFirstPress();
+        desk.ClearEvents();
+        c.spoil();
+        EXPECT_TRUE(driver.RunUntil([&] { return !controller.AutoPlayOn(); }, 30000));
+        EXPECT_EQ(Presses(), 0);
+        const auto keys =
+            std::count_if(desk.Events().begin(), desk.Events().end(),
+                          [](const FakeEvent& e) { return e.kind == Kind::kKeyDown; });
+        EXPECT_EQ(keys, c.zoomReset ? 2 : 0);  // Control and "0"
+        EXPECT_EQ(controller.counters.games, 0);
+        EXPECT_FALSE(window.autoPlayRunningFace);
+        EXPECT_EQ(window.texts[kStateSlot], c.stopped);
+        driver.RunFor(2000);
+        EXPECT_EQ(window.texts[kStateSlot], c.stopped);
+        EXPECT_TRUE(Logged(c.advice));
+        c.cure();
+        driver.RunFor(3500);
+        EXPECT_EQ(window.texts[kStateSlot], "Monitoring game");
+    }
+    EXPECT_TRUE(Logged("stopping autoplay: 6 steps read nothing"));
+    EXPECT_FALSE(Logged("game end"));
+
+    for (const LocateFailure why : {LocateFailure::kCutOff, LocateFailure::kCovered,
+                                    LocateFailure::kNoAnchor, LocateFailure::kUnrecognised}) {
+        EXPECT_LE(UnreadableStatus(why, 999).size(), 22u);
+    }
+    EXPECT_EQ(UnreadableStatus(LocateFailure::kUnrecognised, 33), "Zoom 33%: unreadable");
 }
 
 // Clicks that change nothing (a zoomed page): the zoom reset once more, then a stop with a

@@ -89,9 +89,8 @@ TEST_F(ReadToolTest, PrintsOneLinePerFileAndReportsUnreadableOnes) {
 
     const ToolRun run = ReadTool(game + " " + broken + " " + blank, dir);
     EXPECT_EQ(run.status, 1);
-    // The anchor's own bar passes for the play-again button's bar on a screen that is not in
-    // play, so position 51 reads 'X'.
-    EXPECT_EQ(run.out, game + " board=" + std::string(51, '.') + "X" + std::string(6, '.') +
+    // The anchor alone is found, but no screen of the game: nothing is read from it.
+    EXPECT_EQ(run.out, game + " board=" + std::string(58, '.') +
                            " tokens=0 best=0 anchor=1000,300\n" + blank +
                            " board=" + std::string(58, '.') + " tokens=0 best=0 anchor=none\n");
     EXPECT_EQ(run.err.rfind("error: " + broken + ": ", 0), 0u) << run.err;

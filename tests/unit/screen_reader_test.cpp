@@ -193,10 +193,10 @@ TEST_F(ReaderTest, ReadsTheScreensBetweenPlays) {
     GameScreen screen;
     Find(screen);
     const std::string board = screen.ReadBoard();
-    // The anchor's own bar, with orange below it, passes for the play-again button: clicked
-    // 90 pixels to its right.
-    EXPECT_EQ(board.substr(40), std::string("X.C.......") + ".X...XX" + ".");
-    EXPECT_EQ(screen.clickPoints[51], (Point{X + 90, Y}));
+    // The anchor's own bar, with orange below it, is no play-again button without the end
+    // screen's numbers.
+    EXPECT_EQ(board.substr(40), std::string("X.C.......") + "....." + "XX" + ".");
+    EXPECT_EQ(screen.clickPoints[51], (Point{X - 250, Y + 264}));
     EXPECT_EQ(screen.clickPoints[55], (Point{X - 300 + 22, Y + 230 + 20}));
 
     // The pickable box without the pick marker is not read.
@@ -268,6 +268,20 @@ TEST_F(CounterTest, ReadsTokenDigitsLeftToRight) {
         ASSERT_TRUE(screen.Locate()) << c.what;
         EXPECT_EQ(screen.ReadTokens(), c.expected) << c.what;
     }
+}
+
+// Without its button's picture the end screen is known by the anchor's bar and its own numbers
+// (a shown 0 among them); the bar alone, where nothing else matched, is no game end.
+TEST_F(CounterTest, TheBarIsThePlayAgainBarOnlyBesideTheEndScreensNumbers) {
+    GameScreen screen;
+    Find(screen);
+    EXPECT_EQ(screen.ReadBoard(), std::string(58, '.'));
+    EXPECT_EQ(screen.locator.failure, LocateFailure::kUnrecognised);
+    Tokens({{2, tokenDigits[0]}});
+    const std::string board = screen.ReadBoard();
+    EXPECT_EQ(board[51], 'X');
+    EXPECT_EQ(screen.clickPoints[51], (Point{X + 90, Y}));
+    EXPECT_EQ(screen.locator.failure, LocateFailure::kNone);
 }
 
 TEST_F(CounterTest, ReadsBestDigitsWithinTheirTolerance) {
