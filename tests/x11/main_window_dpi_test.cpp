@@ -58,7 +58,7 @@ bool Shoot(QWidget& window, const char* name) {
     const QRect r = window.frameGeometry();
     const QPixmap shot =
         QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height());
-    return shot.save(ShotPath(name));
+    return shot.save(ShotPath(name), "PNG", 0);  // the most compression: the pictures are kept
 }
 
 struct SlotCase {
