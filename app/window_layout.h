@@ -16,6 +16,12 @@ inline constexpr Size kTemplateClientSize{227, 328};
 /// 96 DPI; both in client pixels.
 inline constexpr Rect kTemplateBoardViewRect{11, 11, 11 + 206, 11 + 169};
 inline constexpr Rect kScaledBoardViewRect{8, 11, 8 + 220, 11 + 180};
+/// The skin's panels the text slots are drawn on, in skin pixels (client pixels while expanded;
+/// the collapse shifts them up by kCollapsedOffset): the light counters panel inside its border,
+/// and the status strip at the bottom, left and right of its divider.
+inline constexpr Rect kCounterPanelRect{5, 197, 222, 216};
+inline constexpr Rect kStatusPanelRect{0, 309, 150, 328};
+inline constexpr Rect kElapsedPanelRect{151, 309, 227, 328};
 /// Rows the collapse takes off the window and moves the buttons up by.
 inline constexpr int kCollapsedOffset = 232;
 

@@ -17,6 +17,9 @@ struct BitmapEntry {
 /// Every embedded bitmap, in increasing resource number.
 std::span<const BitmapEntry> AllBitmaps();
 
+/// Every embedded 2x picture (a PNG file), in increasing resource number.
+std::span<const BitmapEntry> AllDoubleBitmaps();
+
 /// One size of an embedded icon (a PNG file).
 struct IconEntry {
     int id;

@@ -6,8 +6,9 @@
 
 namespace zibbo {
 
-std::span<const uint8_t> BitmapResource(int resourceId) {
-    const auto all = res_data::AllBitmaps();
+namespace {
+
+std::span<const uint8_t> Find(std::span<const res_data::BitmapEntry> all, int resourceId) {
     const auto it =
         std::lower_bound(all.begin(), all.end(), resourceId,
                          [](const res_data::BitmapEntry& e, int id) { return e.id < id; });
@@ -16,6 +17,16 @@ std::span<const uint8_t> BitmapResource(int resourceId) {
     }
     const auto bytes = it->bytes();
     return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+}
+
+}  // namespace
+
+std::span<const uint8_t> BitmapResource(int resourceId) {
+    return Find(res_data::AllBitmaps(), resourceId);
+}
+
+std::span<const uint8_t> DoubleBitmapResource(int resourceId) {
+    return Find(res_data::AllDoubleBitmaps(), resourceId);
 }
 
 std::vector<int> BitmapResourceIds() {

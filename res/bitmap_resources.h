@@ -14,6 +14,10 @@ namespace zibbo {
 /// empty span when there is no such resource.
 std::span<const uint8_t> BitmapResource(int resourceId);
 
+/// The PNG bytes of the same picture drawn at twice its size (res/bitmaps/2x/<number>.png),
+/// valid for the whole run; an empty span when it has no 2x form.
+std::span<const uint8_t> DoubleBitmapResource(int resourceId);
+
 /// Every embedded resource number, in increasing order.
 std::vector<int> BitmapResourceIds();
 

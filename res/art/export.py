@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Exports the assistant's pictures from the sources in this folder to res/bitmaps/<id>.bmp
-(24-bit) and res/icons/<id>-<size>.png.
+(24-bit), res/bitmaps/2x/<id>.png (the skin and the button faces at twice the size, for screens
+of 1.5 device pixels per pixel or more) and res/icons/<id>-<size>.png.
 
     res/art/export.py            # every picture
     res/art/export.py 156 244    # only these resource numbers
@@ -18,10 +19,11 @@ import sys
 import tempfile
 
 from pictures import (Picture, flatten, load_pixel_font, read_png, stamp, stamp_text,
-                      text_width, write_bmp)
+                      text_width, write_bmp, write_png)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 BITMAPS = os.path.join(HERE, '..', 'bitmaps')
+DOUBLES = os.path.join(BITMAPS, '2x')
 ICONS = os.path.join(HERE, '..', 'icons')
 FELT = (36, 94, 82)        # the skin's board panel, skin.svg
 WELL = (11, 17, 25)        # the button wells
@@ -30,15 +32,20 @@ GLYPHS = load_pixel_font(os.path.join(HERE, 'pixel_font.txt'))
 CARD_COLOURS = {'red': '#ec4b3f', 'green': '#4fc454', 'purple': '#a875e2', 'yellow': '#f7d23a'}
 
 
+# Pixels of the output per pixel of the picture's own size: 2 while the 2x set is exported.
+SCALE = 1
+
+
 def render(svg_name, width, height, **fields):
-    """Renders an SVG source (its $-fields filled in) at width x height; RGBA Picture."""
+    """Renders an SVG source (its $-fields filled in) at width x height times SCALE; RGBA
+    Picture. The fields stay in the picture's own units: the source's view box scales them."""
     text = open(os.path.join(HERE, svg_name)).read()
     text = string.Template(text).substitute(width=width, height=height, **fields)
     with tempfile.TemporaryDirectory() as tmp:
         src, out = os.path.join(tmp, 'in.svg'), os.path.join(tmp, 'out.png')
         open(src, 'w').write(text)
-        subprocess.run(['rsvg-convert', '-w', str(width), '-h', str(height), src, '-o', out],
-                       check=True)
+        subprocess.run(['rsvg-convert', '-w', str(width * SCALE), '-h', str(height * SCALE), src,
+                        '-o', out], check=True)
         return read_png(out)
 
 
@@ -173,8 +180,9 @@ def define():
     add(248, lambda: label('#3aa64a', 'UNDO', 30, 13, (250, 250, 250), 4, '#0e3a16'))
 
 
-ICON_SET = [(128, 'icon_app.svg', (32,)), (128, 'icon_app_small.svg', (16,)),
-            (133, 'icon_play.svg', (16,)), (134, 'icon_folder.svg', (16,))]
+# The 2x sizes serve screens of 1.5 device pixels per pixel or more.
+ICON_SET = [(128, 'icon_app.svg', (32, 64)), (128, 'icon_app_small.svg', (16,)),
+            (133, 'icon_play.svg', (16, 32)), (134, 'icon_folder.svg', (16, 32))]
 
 
 def export_icons(wanted):
@@ -189,15 +197,30 @@ def export_icons(wanted):
             print('icon', out)
 
 
+def doubled():
+    """The pictures that also come at 2x: the ones drawn large and smooth (the skin and the
+    button faces). The board view's sprites and pixel glyphs are enlarged as they are."""
+    return {156} | {ident for _, _, ids in BUTTON_SETS for ident in ids}
+
+
 def main(argv):
+    global SCALE
     wanted = {int(a) for a in argv}
     define()
     for ident, make in sorted(PICTURES.items()):
         if wanted and ident not in wanted:
             continue
+        SCALE = 1
         pic = make()
         write_bmp(pic, os.path.join(BITMAPS, '%d.bmp' % ident))
         print('bitmap %d: %d x %d' % (ident, pic.width, pic.height))
+        if ident in doubled():
+            SCALE = 2
+            pic = make()
+            os.makedirs(DOUBLES, exist_ok=True)
+            write_png(pic, os.path.join(DOUBLES, '%d.png' % ident))
+            print('bitmap %d at 2x: %d x %d' % (ident, pic.width, pic.height))
+    SCALE = 1
     export_icons(wanted)
 
 

@@ -1,5 +1,5 @@
 """Small picture helpers for the art exporter: PNG (as rsvg-convert writes it) in, 24-bit BMP
-out, and a pixel font. Python's standard library only."""
+and 8-bit RGB PNG out, and a pixel font. Python's standard library only."""
 
 import struct
 import zlib
@@ -120,6 +120,24 @@ def write_bmp(pic, path):
                        2835, 0, 0)
     with open(path, 'wb') as f:
         f.write(header + info + body)
+
+
+def write_png(pic, path):
+    """Writes an 8-bit RGB PNG with no gamma or colour chunk, so the stored values are shown."""
+    raw = bytearray()
+    for y in range(pic.height):
+        raw.append(0)  # filter: none
+        for x in range(pic.width):
+            raw += bytes(pic.get(x, y))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body))
+
+    header = struct.pack('>IIBBBBB', pic.width, pic.height, 8, 2, 0, 0, 0)
+    with open(path, 'wb') as f:
+        f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) +
+                chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b''))
 
 
 def load_pixel_font(path):

@@ -44,9 +44,26 @@ TEST(ArtTest, EveryPictureIsA24BitBitmapOfItsSize) {
     }
 }
 
+// Screens of 1.5 device pixels per pixel and more draw the skin and the button faces from their
+// 2x pictures; everything else (and any other scale) from the 1x ones.
+TEST(ArtTest, TheSkinAndTheFacesHave2xPicturesOfTwiceTheirSize) {
+    for (const art::ArtEntry& e : art::AllArt()) {
+        const bool doubled = e.id == art::kSkinBackground || e.size == art::kButtonFaceSize;
+        const Image& picture = art::LoadArt(e.id, 2);
+        EXPECT_EQ(picture.Width(), e.size.width * (doubled ? 2 : 1)) << "bitmap " << e.id;
+        EXPECT_EQ(picture.Height(), e.size.height * (doubled ? 2 : 1)) << "bitmap " << e.id;
+        EXPECT_EQ(&art::LoadArt(e.id, 1), &art::LoadArt(e.id)) << "bitmap " << e.id;
+    }
+    EXPECT_EQ(art::ArtScaleFor(1.0), 1);
+    EXPECT_EQ(art::ArtScaleFor(1.25), 1);
+    EXPECT_EQ(art::ArtScaleFor(1.5), 2);
+    EXPECT_EQ(art::ArtScaleFor(2.0), 2);
+    EXPECT_TRUE(art::LoadArt(4242, 2).Empty());
+}
+
 TEST(ArtTest, IconsArePngsOfTheirSizes) {
     const std::map<int, std::vector<int>> icons = {
-        {art::kAppIcon, {16, 32}}, {art::kPlayIcon, {16}}, {art::kFolderIcon, {16}}};
+        {art::kAppIcon, {16, 32, 64}}, {art::kPlayIcon, {16, 32}}, {art::kFolderIcon, {16, 32}}};
     for (const auto& [id, sizes] : icons) {
         EXPECT_EQ(IconResourceSizes(id), sizes) << "icon " << id;
         for (int size : sizes) {

@@ -1,12 +1,29 @@
-// The main window on an X display whose logical DPI is 144 (Xft.dpi, as desktops set it): the
-// window takes the DPI rule's outer size, frame included, and the wider board view.
+// The assistant's windows on an X display whose logical DPI is 96, 120, 144 or 192 (Xft.dpi, as
+// desktops set it; ZIBBO_TEST_DPI picks it, 144 without it): each is its 96-DPI self made larger
+// by one scale, so every text slot's text stays on its panel of the skin, the menu bar shows all
+// its menus, and the options dialog and the about box keep their controls inside. Screenshots of
+// the main window (expanded and collapsed), the options dialog and the about box go to
+// $ZIBBO_SCREENSHOT_DIR/dpi (docs/dpi has the committed ones), else to the build tree.
 
+#include <QCheckBox>
+#include <QDir>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <cmath>
 
+#include "app/ids.h"
+#include "app/window_layout.h"
 #include "settings/program_paths.h"
+#include "settings/program_settings.h"
+#include "shell/qt/app/about_dlg.h"
 #include "shell/qt/app/base_template_dlg.h"
+#include "shell/qt/options/program_options.h"
+#include "shell/qt/ui/qt_image.h"
 #include "support/sound_player.h"
 
 // Last: Xlib's macros break the Qt headers above.
@@ -18,10 +35,73 @@ namespace {
 using testing::Until;
 using testing::XView;
 
-TEST(MainWindowDpi, ScaledByTheScreensLogicalDpi) {
+int TestDpi() {
+    const int dpi = qEnvironmentVariableIntValue("ZIBBO_TEST_DPI");
+    return dpi > 0 ? dpi : 144;
+}
+
+QString ShotPath(const char* name) {
+    const QString dir = (qEnvironmentVariableIsEmpty("ZIBBO_SCREENSHOT_DIR")
+                             ? QStringLiteral(ZIBBO_BINARY_DIR "/screenshots")
+                             : qEnvironmentVariable("ZIBBO_SCREENSHOT_DIR")) +
+                        "/dpi";
+    QDir().mkpath(dir);
+    return dir + QStringLiteral("/%1-%2.png").arg(QLatin1String(name)).arg(TestDpi());
+}
+
+void Settle(int ms) {
+    Until([] { return false; }, ms);
+}
+
+// The window with its frame as the screen shows it, in screen pixels.
+bool Shoot(QWidget& window, const char* name) {
+    const QRect r = window.frameGeometry();
+    const QPixmap shot =
+        QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height());
+    return shot.save(ShotPath(name), "PNG", 0);  // the most compression: the pictures are kept
+}
+
+struct SlotCase {
+    int slot;
+    const char* text;
+    Rect panel;  // skin pixels
+};
+
+// The ink of `text` as the window draws it in `slot` (left and top aligned, the baseline one
+// ascent below the slot's top), with the window's own font on its own screen, must lie on the
+// slot's panel of the skin, which the collapse shows from row `skinTop` on.
+void ExpectOnPanel(CBaseTemplateDlg& dlg, const SlotCase& c, int skinTop) {
+    ASSERT_NE(dlg.TextFont(), nullptr);
+    const QFontMetricsF metrics(*dlg.TextFont(), &dlg);
+    const QString text = QString::fromUtf8(c.text);
+    const QRect slot = dlg.TextRect(c.slot);
+    const QRectF ink =
+        metrics.tightBoundingRect(text).translated(slot.left(), slot.top() + metrics.ascent());
+    const QRectF panel(c.panel.left, c.panel.top - skinTop, c.panel.Width(), c.panel.Height());
+    EXPECT_TRUE(panel.contains(ink))
+        << "\"" << c.text << "\" at " << TestDpi() << " DPI: ink " << ink.left() << "," << ink.top()
+        << " to " << ink.right() << "," << ink.bottom() << ", panel " << panel.left() << ","
+        << panel.top() << " to " << panel.right() << "," << panel.bottom();
+}
+
+// Every visible control of `dialog` lies inside it.
+void ExpectControlsInside(QWidget& dialog) {
+    for (QWidget* child : dialog.findChildren<QWidget*>()) {
+        if (!child->isVisible() || child->isWindow()) {
+            continue;
+        }
+        const QRect r(child->mapTo(&dialog, QPoint(0, 0)), child->size());
+        EXPECT_TRUE(dialog.rect().contains(r))
+            << child->metaObject()->className() << " " << child->objectName().toStdString()
+            << " at " << r.x() << "," << r.y() << " " << r.width() << " x " << r.height();
+    }
+}
+
+TEST(MainWindowDpi, TheWholeWindowGrowsByOneScale) {
+    const int dpi = TestDpi();
     XView x;
     ASSERT_NE(x.display(), nullptr);
-    x.SetResources("Xft.dpi:\t144\n");
+    x.SetResources("Xft.dpi:\t" + std::to_string(dpi) + "\n");
     auto app = testing::MakeX11App();
     QTemporaryDir dir;
     OverrideSettingsFilePath(dir.filePath(QStringLiteral("Fenwright.ini")).toStdString());
@@ -35,25 +115,87 @@ TEST(MainWindowDpi, ScaledByTheScreensLogicalDpi) {
     {
         CBaseTemplateDlg dlg(nullptr, services);
         dlg.OnInitDialog();
-        EXPECT_EQ(dlg.ScaledForDpi(), 144);
+        dlg.Display().SetBoard("RG5YP7GY2PP9RY5GG1YR3PGTYG4.........PW................X..X");
+        dlg.Window().move(40, 40);
         dlg.Window().show();
-        const Window w = static_cast<Window>(dlg.Window().NativeId());
-        std::optional<std::pair<int, int>> outer;
-        EXPECT_TRUE(Until([&] {
-            outer = x.OuterSize(w);
-            return outer == std::pair{233, 396};
-        })) << (outer ? outer->first : -1)
-            << " x " << (outer ? outer->second : -1);
-        EXPECT_EQ(dlg.Display().geometry(), QRect(8, 11, 220, 180));
-        // Qt scales nothing itself: the bitmaps reach the screen 1:1.
-        EXPECT_EQ(dlg.devicePixelRatioF(), 1.0);
-        if (!qEnvironmentVariableIsEmpty("ZIBBO_SCREENSHOT_DIR")) {
-            QScreen* screen = QGuiApplication::primaryScreen();
-            const QRect r = dlg.Window().frameGeometry();
-            screen->grabWindow(0, r.x(), r.y(), r.width(), r.height())
-                .save(qEnvironmentVariable("ZIBBO_SCREENSHOT_DIR") + "/main-144dpi.png");
+        ASSERT_TRUE(
+            Until([&] { return dlg.isVisible() && dlg.Window().frameGeometry().top() > 0; }));
+        Settle(300);
+
+        // One scale: the screen's DPI over 96, also for fractional ones.
+        const qreal ratio = dpi / 96.0;
+        EXPECT_DOUBLE_EQ(dlg.devicePixelRatioF(), ratio);
+        // In its own pixels the window is the 96-DPI window: the DPI rule leaves it alone.
+        EXPECT_EQ(dlg.ScaledForDpi(), 96);
+        EXPECT_EQ(dlg.size(), QSize(227, 328));
+        EXPECT_EQ(dlg.Display().geometry(), QRect(11, 11, 206, 169));
+        const auto inner = x.InnerSize(static_cast<Window>(dlg.Window().NativeId()));
+        ASSERT_TRUE(inner);
+        const int menu = dlg.Window().MenuBar()->height();
+        EXPECT_NEAR(inner->first, 227 * ratio, 1.0);
+        EXPECT_NEAR(inner->second, (328 + menu) * ratio, 1.0);
+
+        // The menu bar shows every menu, and no overflow arrow.
+        QMenuBar* bar = dlg.Window().MenuBar();
+        QStringList titles;
+        for (QAction* menu : bar->actions()) {
+            titles << menu->text();
+            EXPECT_TRUE(bar->rect().contains(bar->actionGeometry(menu)))
+                << menu->text().toStdString() << " is cut off at " << dpi << " DPI";
         }
-        EXPECT_EQ(dlg.TickerArea()->geometry(), QRect(152, 311, 71, 14));
+        EXPECT_EQ(titles, (QStringList{"Options", "Rooms", "Help"}));
+        for (const QToolButton* overflow : bar->findChildren<QToolButton*>()) {
+            EXPECT_FALSE(overflow->isVisible()) << "overflow arrow at " << dpi << " DPI";
+        }
+
+        // Every text slot's text on its panel: the start-up texts, and long ones.
+        const SlotCase expanded[] = {
+            {ids::kCounterSlot, "Games: 0   Tokens: 0   Best: 0", kCounterPanelRect},
+            {ids::kCounterSlot, "Games: 12   Tokens: 345   Best: 210", kCounterPanelRect},
+            {ids::kStateSlot, "Monitoring game", kStatusPanelRect},
+            {ids::kStateSlot, "Game not found", kStatusPanelRect},
+            {ids::kElapsedSlot, "12:34:56", kElapsedPanelRect},
+        };
+        dlg.SetSkinText(ids::kStateSlot, QStringLiteral("Monitoring game"), true);
+        dlg.SetSkinText(ids::kElapsedSlot, QStringLiteral("00:01:07"), true);
+        Settle(200);
+        for (const SlotCase& c : expanded) {
+            ExpectOnPanel(dlg, c, 0);
+        }
+        EXPECT_TRUE(Shoot(dlg.Window(), "main-expanded"));
+
+        dlg.OnCommand(ids::kCollapseButton);
+        Settle(300);
+        EXPECT_EQ(dlg.size(), QSize(227, 328 - kCollapsedOffset));
+        for (const SlotCase& c : expanded) {
+            if (c.slot != ids::kCounterSlot) {  // the counters' panel is above the cut
+                ExpectOnPanel(dlg, c, kCollapsedOffset);
+            }
+        }
+        EXPECT_TRUE(Shoot(dlg.Window(), "main-collapsed"));
+        dlg.OnCommand(ids::kCollapseButton);
+
+        ProgramSettings record = Settings();
+        OptionsServices optionServices;
+        optionServices.icon = [](int id) { return ArtIcon(id); };
+        CProgramOptions options(record, optionServices, &dlg.Window());
+        options.move(300, 40);
+        options.show();
+        ASSERT_TRUE(
+            Until([&] { return options.isVisible() && options.frameGeometry().top() > 0; }));
+        Settle(300);
+        EXPECT_DOUBLE_EQ(options.devicePixelRatioF(), ratio);
+        ExpectControlsInside(options);
+        EXPECT_TRUE(Shoot(options, "options"));
+        options.hide();
+
+        CAboutDlg about(&dlg.Window());
+        about.move(300, 40);
+        about.show();
+        ASSERT_TRUE(Until([&] { return about.isVisible() && about.frameGeometry().top() > 0; }));
+        Settle(300);
+        ExpectControlsInside(about);
+        EXPECT_TRUE(Shoot(about, "about"));
     }
     OverrideSettingsFilePath("");
 }

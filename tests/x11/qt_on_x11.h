@@ -14,15 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "shell/qt/ui/screen_scaling.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace zibbo::testing {
 
-/// A QApplication on the display that tools/with-xvfb.sh set, never the offscreen platform.
+/// A QApplication on the display that tools/with-xvfb.sh set, never the offscreen platform,
+/// scaled by the screen's DPI as the program's is.
 inline std::unique_ptr<QApplication> MakeX11App() {
     qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    UseScreenScaling();
     static int argc = 1;
     static char name[] = "zibbo-x11-test";
     static char* argv[] = {name, nullptr};
@@ -100,6 +103,16 @@ class XView {
         }
         return std::pair{attributes.width + int(extents[0] + extents[1]),
                          attributes.height + int(extents[2] + extents[3])};
+    }
+
+    /// The size of the window itself, without the window manager's frame, in screen pixels.
+    std::optional<std::pair<int, int>> InnerSize(Window w) const {
+        XWindowAttributes attributes{};
+        XSync(d_, False);
+        if (XGetWindowAttributes(d_, w, &attributes) == 0) {
+            return std::nullopt;
+        }
+        return std::pair{attributes.width, attributes.height};
     }
 
     /// Sets the root window's resources, as xrdb would (Xft.dpi and friends).

@@ -1,6 +1,11 @@
 #include "ui/picture/art.h"
 
+#include <map>
+#include <mutex>
+
+#include "res/bitmap_resources.h"
 #include "vision/imaging.h"
+#include "vision/png_codec.h"
 
 namespace zibbo::art {
 namespace {
@@ -99,6 +104,31 @@ std::span<const ArtEntry> AllArt() {
 
 const Image& LoadArt(int id) {
     return LoadTemplateBitmap(id);
+}
+
+int ArtScaleFor(double devicePixelRatio) {
+    return devicePixelRatio >= 1.5 ? 2 : 1;
+}
+
+const Image& LoadArt(int id, int scale) {
+    if (scale != 2) {
+        return LoadArt(id);
+    }
+    // Decoded once; std::map keeps every picture at a fixed address for the whole run.
+    static std::mutex mutex;
+    static std::map<int, Image> decoded;
+    std::lock_guard lock(mutex);
+    auto [it, inserted] = decoded.try_emplace(id);
+    if (inserted) {
+        const auto bytes = DoubleBitmapResource(id);
+        if (!bytes.empty()) {
+            DecodePng(bytes, it->second, nullptr, "built-in 2x bitmap " + std::to_string(id));
+        }
+    }
+    if (it->second.Empty()) {
+        return LoadArt(id);
+    }
+    return it->second;
 }
 
 }  // namespace zibbo::art

@@ -81,4 +81,13 @@ std::span<const ArtEntry> AllArt();
 /// image when it is missing or unreadable, which then draws nothing.
 const Image& LoadArt(int id);
 
+/// The scale of the pictures to draw from on a screen of `devicePixelRatio` device pixels per
+/// pixel: 2 (the 2x set) from 1.5 on, where enlarging the 1x picture would show, else 1.
+int ArtScaleFor(double devicePixelRatio);
+
+/// The picture at `scale` (1 or 2): at 2 its 2x form, twice as wide and tall, loaded once and
+/// kept for the run; the 1x picture when it has no 2x form (the caller then enlarges it), and
+/// for any other scale.
+const Image& LoadArt(int id, int scale);
+
 }  // namespace zibbo::art

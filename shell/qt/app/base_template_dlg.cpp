@@ -10,6 +10,7 @@
 #include <QShortcut>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QtMath>
 
 #include "app/ids.h"
 #include "app/main_menus.h"
@@ -252,6 +253,9 @@ void CBaseTemplateDlg::ShowCollapsed(bool collapsed, int rows) {
 }
 
 Size CBaseTemplateDlg::ScreenDpi() {
+    // Qt scales the whole window by the screen's DPI (UseScreenScaling): in the window's own
+    // pixels the screen has 96 DPI, so the DPI rule, made for pictures drawn 1:1 beside larger
+    // text, leaves the window as it is. A DPI other than 96 here means a screen Qt left unscaled.
     std::pair<int, int> dpi{96, 96};
     if (services_.screenDpi) {
         dpi = services_.screenDpi();
@@ -402,9 +406,14 @@ bool CBaseTemplateDlg::IsBugReportOpen() {
 }
 
 bool CBaseTemplateDlg::IsControlAt(int controlId, Point screen) {
-    // The window runs unscaled, so Qt's global coordinates are screen pixels.
+    // Qt's global coordinates are screen pixels divided by the window's device pixel ratio.
     QWidget* control = Button(controlId);
-    return control != nullptr && QApplication::widgetAt(QPoint(screen.x, screen.y)) == control;
+    if (control == nullptr) {
+        return false;
+    }
+    const qreal ratio = control->devicePixelRatioF();
+    const QPoint logical(qFloor(screen.x / ratio), qFloor(screen.y / ratio));
+    return QApplication::widgetAt(logical) == control;
 }
 
 bool CBaseTemplateDlg::IsMenuOrDialogOpen() {

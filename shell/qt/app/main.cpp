@@ -1,26 +1,29 @@
 // blorp-zibbo: the assistant's window. Command-line arguments are ignored.
 
 #include <QApplication>
+#include <QScreen>
+#include <cstdio>
 
 #include "platform/platform.h"
 #include "platform/x11/x11_backend.h"
 #include "shell/qt/app/base_template_dlg.h"
 #include "shell/qt/support/qt_sound_player.h"
+#include "shell/qt/ui/screen_scaling.h"
 #include "support/log.h"
 
 int main(int argc, char** argv) {
-    // The window scales itself by its own DPI rule and draws every bitmap 1:1: Qt must not scale
-    // it again.
-    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
-                             "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_DEVICE_PIXEL_RATIO"}) {
-        qunsetenv(name);
-    }
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    zibbo::UseScreenScaling();
     // Only the program name reaches Qt: no argument changes what the assistant does.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication app(qtArgc, argv);
     // The window may hide in the tray with no window shown; only its own end ends the run.
     QApplication::setQuitOnLastWindowClosed(false);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        char line[80];
+        std::snprintf(line, sizeof line, "screen scale %.2f (%d DPI)", screen->devicePixelRatio(),
+                      qRound(screen->logicalDotsPerInch() * screen->devicePixelRatio()));
+        zibbo::LogLine(line);
+    }
 
     // Set before the display opens: the line must reach the log file even when the display goes
     // away during the start-up.

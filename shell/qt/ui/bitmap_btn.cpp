@@ -22,7 +22,7 @@ CBitmapBtn::~CBitmapBtn() = default;
 
 void CBitmapBtn::SetFaces(int normal, int hot, int pressed, int disabled) {
     faces_ = {normal, hot, pressed, disabled};
-    pixmaps_ = {ArtPixmap(normal), ArtPixmap(hot), ArtPixmap(pressed), ArtPixmap(disabled)};
+    preparedRatio_ = 0;
     hot_ = false;
 }
 
@@ -65,8 +65,22 @@ void CBitmapBtn::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // A missing face, or one smaller than the button, leaves the window colour, not garbage.
     painter.fillRect(rect(), palette().window());
-    const QPixmap& face = pixmaps_[std::size_t(CurrentFace())];
-    DrawUnscaled(painter, QPoint(0, 0), face, QRect(QPoint(0, 0), size() * devicePixelRatioF()));
+    const QImage& face = FaceImage(CurrentFace(), devicePixelRatioF());
+    if (!face.isNull()) {
+        painter.drawImage(QPoint(0, 0), face);
+    }
+}
+
+const QImage& CBitmapBtn::FaceImage(Face face, qreal ratio) {
+    if (preparedRatio_ != ratio) {
+        const QSize logical(art::kButtonFaceSize.width, art::kButtonFaceSize.height);
+        const std::array<int, 4> ids{faces_.normal, faces_.hot, faces_.pressed, faces_.disabled};
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            images_[i] = ScaledArtImage(ids[i], logical, ratio);
+        }
+        preparedRatio_ = ratio;
+    }
+    return images_[std::size_t(face)];
 }
 
 bool CBitmapBtn::Active() const {

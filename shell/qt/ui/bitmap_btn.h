@@ -1,11 +1,12 @@
 #pragma once
 
 // A push button drawn entirely from bitmaps: one face each for normal, hot (pointer over it),
-// pressed and disabled, 1:1 and never stretched (a face larger than the button is cut at the
-// right and bottom). It never takes the keyboard focus by Tab and shows the pointing-hand cursor.
+// pressed and disabled, 100 x 28 pixels (a face larger than the button is cut at the right and
+// bottom). On a screen of more device pixels per pixel the faces grow with it, from the 2x set
+// from 1.5 on. It never takes the keyboard focus by Tab and shows the pointing-hand cursor.
 
 #include <QAbstractButton>
-#include <QPixmap>
+#include <QImage>
 #include <array>
 #include <functional>
 
@@ -56,10 +57,14 @@ class CBitmapBtn : public QAbstractButton {
     void PointerOver(bool leftButtonDown);
     void PointerGone();
     bool Active() const;
+    /// The faces at the device pixel ratio of the latest paint, prepared when the ratio or the
+    /// set changes.
+    const QImage& FaceImage(Face face, qreal ratio);
 
     int controlId_;
     art::FaceSet faces_{0, 0, 0, 0};
-    std::array<QPixmap, 4> pixmaps_;  // in the order of Face
+    std::array<QImage, 4> images_;  // in the order of Face, for preparedRatio_
+    qreal preparedRatio_ = 0;
     bool hot_ = false;
     std::function<bool()> isActive_;
 };

@@ -1,6 +1,7 @@
 #include "shell/qt/ui/qt_image.h"
 
 #include <QPainter>
+#include <cmath>
 
 #include "res/icon_resources.h"
 #include "ui/picture/art.h"
@@ -40,18 +41,24 @@ QIcon ArtIcon(int id) {
     return icon;
 }
 
-void DrawUnscaled(QPainter& painter, QPoint target, const QPixmap& pixmap, QRect source) {
-    if (pixmap.isNull()) {
-        return;
+QImage ScaledImage(const Image& image, QSize logical, qreal ratio) {
+    if (image.Empty() || logical.isEmpty()) {
+        return {};
     }
-    // With a device pixel ratio of r the painter multiplies by r; a pixmap that says it has
-    // ratio r is divided by it again, so its pixels land on device pixels one for one.
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    QPixmap unscaled = pixmap;
-    unscaled.setDevicePixelRatio(ratio);
-    const QRectF from(source);
-    const QRectF to(QPointF(target), from.size() / ratio);
-    painter.drawPixmap(to, unscaled, from);
+    const QSize device(int(std::lround(logical.width() * ratio)),
+                       int(std::lround(logical.height() * ratio)));
+    QImage out = ToQImage(image);
+    if (out.size() != device) {
+        // Enlarged from 1x below 1.5, brought down from 2x between 1.5 and 2, enlarged from 2x
+        // above: a smooth resample keeps the curves and the captions even.
+        out = out.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    out.setDevicePixelRatio(ratio);
+    return out;
+}
+
+QImage ScaledArtImage(int id, QSize logical, qreal ratio) {
+    return ScaledImage(art::LoadArt(id, art::ArtScaleFor(ratio)), logical, ratio);
 }
 
 }  // namespace zibbo

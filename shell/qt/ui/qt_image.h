@@ -1,7 +1,8 @@
 #pragma once
 
-// Showing the project's pictures in Qt. Every conversion copies the pixels 1:1; drawing them 1:1
-// on a high-DPI screen is the caller's part (see DrawUnscaled).
+// Showing the project's pictures in Qt. Conversions copy the pixels 1:1; on a screen of more than
+// one device pixel per pixel a picture is prepared at the screen's size (ScaledArtImage), from
+// its 2x form where the screen has 1.5 device pixels per pixel or more.
 
 #include <QIcon>
 #include <QImage>
@@ -24,9 +25,14 @@ QPixmap ArtPixmap(int id);
 /// icon when there is none.
 QIcon ArtIcon(int id);
 
-/// Draws `pixmap`'s area `source` (pixmap pixels) with its top-left corner at `target`, one
-/// pixmap pixel on one device pixel whatever the painter's device pixel ratio: bitmaps of the
-/// skin are never stretched.
-void DrawUnscaled(QPainter& painter, QPoint target, const QPixmap& pixmap, QRect source);
+/// `image` (a picture of `logical` pixels, at 1x or 2x) brought to `ratio` device pixels per
+/// pixel: `logical` (pixels) times `ratio`, rounded, with that device
+/// pixel ratio set, so a painter draws it over `logical` pixels. A picture that is already the
+/// right size is only copied; otherwise it is resampled smoothly. Null for an empty image.
+QImage ScaledImage(const Image& image, QSize logical, qreal ratio);
+
+/// The built-in bitmap `id` of `logical` pixels prepared for a screen of `ratio` device pixels
+/// per pixel: from the 2x set at 1.5 and above, from the 1x set below (see ScaledImage).
+QImage ScaledArtImage(int id, QSize logical, qreal ratio);
 
 }  // namespace zibbo

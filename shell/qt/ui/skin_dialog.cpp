@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QPainter>
 #include <QResizeEvent>
-#include <cmath>
 
 #include "app/button_rules.h"
 #include "shell/qt/ui/qt_image.h"
@@ -17,6 +16,7 @@ CSkinDialog::CSkinDialog(int backgroundId, QWidget* parent)
       playHint_(kPlayHintId, this),
       showHint_(kShowHintId, this),
       collapse_(kCollapseId, this),
+      backgroundId_(backgroundId),
       skin_(art::LoadArt(backgroundId)),
       background_(ArtPixmap(backgroundId)) {
     // The background covers every pixel: no erasing before a paint.
@@ -130,20 +130,24 @@ bool CSkinDialog::IsAssistantWindowActive() const {
 void CSkinDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
-    const QSize device(int(std::lround(width() * ratio)), int(std::lround(height() * ratio)));
     const int top = expanded_ ? 0 : collapsedOffset_;
     if (skin_.Empty()) {
         painter.fillRect(rect(), QColor(0x1b, 0x26, 0x38));
     } else {
-        if (composed_.size() != device || composedTop_ != top) {
+        if (composedRatio_ != ratio || composedSize_ != size() || composedTop_ != top) {
+            // The skin as the window shows it, in the skin's own pixels (of the 2x set on a
+            // screen of 1.5 device pixels per pixel or more), then brought to the screen's.
             // Past the bitmap's right or bottom edge (a client area larger than the skin) each
             // row and column repeats the skin's last pixel, as the board view does.
-            Image canvas(device.width(), device.height());
-            CopyFromClamped(canvas, skin_, 0, top);
-            composed_ = ToQImage(canvas);
+            const Image& skin = art::LoadArt(backgroundId_, art::ArtScaleFor(ratio));
+            const int scale = skin.Width() / skin_.Width();
+            Image canvas(width() * scale, height() * scale);
+            CopyFromClamped(canvas, skin, 0, top * scale);
+            composed_ = ScaledImage(canvas, size(), ratio);
+            composedRatio_ = ratio;
+            composedSize_ = size();
             composedTop_ = top;
         }
-        composed_.setDevicePixelRatio(ratio);
         painter.drawImage(QPoint(0, 0), composed_);
     }
 

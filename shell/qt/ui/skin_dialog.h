@@ -1,9 +1,10 @@
 #pragma once
 
 // The base of the assistant's painted main window: a dialog whose whole client area is one
-// background bitmap (from row 0 while expanded, from the collapsed offset while collapsed, never
-// stretched), with three short text lines over it and the four bitmap buttons of the main
-// window. Positions are client pixels from the top-left corner.
+// background bitmap (from row 0 while expanded, from the collapsed offset while collapsed; one
+// bitmap pixel per pixel, so on a screen of more device pixels per pixel it grows with the text),
+// with three short text lines over it and the four bitmap buttons of the main window. Positions are
+// client pixels from the top-left corner.
 
 #include <QDialog>
 #include <QFont>
@@ -107,9 +108,14 @@ class CSkinDialog : public QDialog {
     std::unique_ptr<QFont> font_;
     std::array<QString, kSlotCount> texts_;
     mutable std::array<QRect, kSlotCount> textRects_;
+    int backgroundId_;
     const Image& skin_;
     QPixmap background_;
-    QImage composed_;  // the background of the last paint, kept while size and offset stay
+    // The background of the last paint, in device pixels; kept while the ratio, the size and the
+    // offset stay.
+    QImage composed_;
+    qreal composedRatio_ = 0;
+    QSize composedSize_;
     int composedTop_ = -1;
     mutable QRect clientRect_;  // the client rectangle the text rectangles were made for
     bool expanded_ = true;

@@ -31,13 +31,20 @@ QSize ZibboDisplay::sizeHint() const {
 }
 
 void ZibboDisplay::paintEvent(QPaintEvent*) {
+    // The picture is composed in its own pixels and enlarged with the window on a screen of more
+    // device pixels per pixel: by whole numbers pixel for pixel, so the glyphs stay crisp,
+    // otherwise smoothly.
     const qreal ratio = devicePixelRatioF();
-    const int w = int(std::lround(width() * ratio));
-    const int h = int(std::lround(height() * ratio));
-    buffer_.Reset(w, h);
+    buffer_.Reset(width(), height());
     // The arrow belongs to this one paint: the state forgets it as it draws it.
     state_.Paint(buffer_);
     shown_ = ToQImage(buffer_);
+    if (ratio != 1.0) {
+        const QSize device(int(std::lround(width() * ratio)), int(std::lround(height() * ratio)));
+        const bool whole = ratio == std::floor(ratio);
+        shown_ = shown_.scaled(device, Qt::IgnoreAspectRatio,
+                               whole ? Qt::FastTransformation : Qt::SmoothTransformation);
+    }
     shown_.setDevicePixelRatio(ratio);
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), shown_);
