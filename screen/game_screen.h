@@ -75,11 +75,26 @@ class GameScreen {
     /// of one reading step is cut from it, so all readings of the step see one frame. Kept for
     /// the object's life so that each capture reuses its storage.
     Image snapshot;
+    /// The game's picture on its own pixel grid, in which anchorX, anchorY, clickPoints and every
+    /// reading are expressed: the snapshot itself at 1:1, else the snapshot brought back to the
+    /// game's grid (locator.scale).
+    const Image& Picture() const { return locator.scale.OneToOne() ? snapshot : gameView_; }
+    /// A point of the game's picture (Picture) in window coordinates, at the centre of the
+    /// screen pixels that show it.
+    Point ToWindow(Point game) const { return locator.scale.ToWindow(game); }
 
   private:
+    bool SearchAnchor(const Image& picture, Rect region);
+    void Resample(Rect area);
     char ReadPlayAgain(int32_t X, int32_t Y);
     char ReadOkButton(int32_t X, int32_t Y);
     int ReadNumber(bool best);
+
+    // The scaled picture and the resample's tables, kept for the object's life so that a step at
+    // a scale touches no fresh memory.
+    Image gameView_;
+    std::vector<int32_t> resampleColumns_;
+    std::vector<int32_t> resampleRows_;
 };
 
 }  // namespace zibbo
