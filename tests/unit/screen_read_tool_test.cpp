@@ -119,6 +119,7 @@ TEST_F(ReadToolTest, ReadsEveryFixtureExactly) {
     std::string arguments;
     std::vector<std::string> expected;
     std::vector<double> scales;
+    std::vector<bool> readable;
     for (const fs::path& picture : pictures) {
         std::map<std::string, std::string> fields;
         std::ifstream description(fs::path(picture).replace_extension(".txt"));
@@ -130,8 +131,14 @@ TEST_F(ReadToolTest, ReadsEveryFixtureExactly) {
         }
         ASSERT_EQ(fields["board"].size(), 58u) << picture;
         arguments += " " + picture.string();
-        expected.push_back(picture.string() + " board=" + fields["board"] +
-                           " tokens=" + fields["tokens"] + " best=" + fields["best"]);
+        // Below 1:1 the browser drops some of the game's pixels: such a capture is not read at
+        // all (its scale is still told), rather than misread.
+        const bool reads = fields["reads"] != "no";
+        expected.push_back(picture.string() +
+                           " board=" + (reads ? fields["board"] : std::string(58, '.')) +
+                           " tokens=" + (reads ? fields["tokens"] : "0") +
+                           " best=" + (reads ? fields["best"] : "0"));
+        readable.push_back(reads);
         scales.push_back(fields.count("scale") ? std::stod(fields["scale"]) : 1.0);
     }
     const ToolRun run = ReadTool(arguments, dir);
@@ -145,7 +152,7 @@ TEST_F(ReadToolTest, ReadsEveryFixtureExactly) {
         ASSERT_NE(anchor, std::string::npos) << line;
         ASSERT_NE(scale, std::string::npos) << line;
         EXPECT_EQ(line.substr(0, anchor), expected[i]);
-        EXPECT_EQ(line.find(" anchor=none"), std::string::npos) << line;
+        EXPECT_EQ(line.find(" anchor=none") == std::string::npos, bool(readable[i])) << line;
         EXPECT_NEAR(std::stod(line.substr(scale + 7)), scales[i], 0.005) << line;
     }
     EXPECT_EQ(i, expected.size());
