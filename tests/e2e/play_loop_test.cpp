@@ -214,7 +214,7 @@ TEST_F(PlayLoopTest, FindsTheGameBelowAWindowOverTheBrowsersCorner) {
 }
 
 // A page zoom the game reads at is the user's to keep: 125 % is read at its scale with no zoom
-// reset. At 67 % the browser drops some of the game's pixels, so the zoom is what keeps the
+// reset. At 75 % the browser drops some of the game's pixels, so the zoom is what keeps the
 // game from being read: the reset is sent once the window has been in front for 3 s.
 TEST_F(PlayLoopTest, KeepsAZoomItReadsAtAndResetsOneItCannotRead) {
     GameScreen normal;
@@ -239,7 +239,7 @@ TEST_F(PlayLoopTest, KeepsAZoomItReadsAtAndResetsOneItCannotRead) {
         EXPECT_NEAR(zoomed.locator.measuredScale, 1.25, 1e-6) << "the zoom was reset";
     }
 
-    // 125 % to 67 %: five steps down.
+    // 125 % to 75 %: five steps down (110, 100, 90, 80, 75).
     Shell("xdotool windowactivate --sync " + table->Id() +
           " key ctrl+minus ctrl+minus ctrl+minus ctrl+minus ctrl+minus");
     SleepMs(1000);
@@ -247,7 +247,7 @@ TEST_F(PlayLoopTest, KeepsAZoomItReadsAtAndResetsOneItCannotRead) {
     const Steady::time_point first = Steady::now();
     EXPECT_FALSE(Find(screen));
     EXPECT_EQ(screen.locator.outcome, LocateOutcome::kUnreadableScale);
-    EXPECT_NEAR(screen.locator.measuredScale, 2.0 / 3, 0.005);
+    EXPECT_NEAR(screen.locator.measuredScale, 0.75, 0.005);
     while (screen.locator.zoomResetPending && Steady::now() - first < std::chrono::seconds(10)) {
         SleepMs(200);
         screen.Locate();
