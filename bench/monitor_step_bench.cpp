@@ -1,7 +1,9 @@
 // One monitor step of the assistant (a board reading on a found game plus the counter readings
 // its flags call for) against the bare XShmGetImage of the same window, in one run, with the
 // practice table in Chromium at 1600 x 1000 and at 2560 x 1440. Target: the step costs at most
-// 1.3 times the bare capture. Needs a display large enough for both windows:
+// 1.3 times the bare capture. The same window drawn at desktop scale 1.5 (the game read at its
+// scale, brought back to the game's pixels) costs at most 2 times the 1:1 step of a window of
+// the same size in screen pixels. Needs a display large enough for the windows:
 //   tools/with-xvfb.sh --size 2700x1600 -- build/default/bench/monitor_step_bench
 // Exits 1 when a ratio misses the target, 2 when there was nothing to compare.
 
@@ -31,12 +33,18 @@ namespace zibbo {
 namespace {
 
 constexpr double kTarget = 1.3;
+constexpr double kScaledTarget = 2.0;
 
+// A window's size in screen pixels and the desktop scale the browser draws it at.
 struct WindowSize {
     int width;
     int height;
+    double scale = 1.0;
 };
-constexpr WindowSize kSizes[] = {{1600, 1000}, {2560, 1440}};
+constexpr WindowSize kSizes[] = {{1600, 1000}, {2560, 1440}, {1600, 1000, 1.5}};
+// The size the scaled window is compared with.
+constexpr int kScaledIndex = 2;
+constexpr int kScaledPeer = 0;
 
 // Chromium with the practice table at one size; one at a time, replaced when another size is
 // asked for.
@@ -50,9 +58,12 @@ class LiveTable {
         }
         backend = std::move(opened.backend);
         InstallBackend(backend.get());
-        const std::string command =
-            std::string(ZIBBO_SOURCE_DIR) + "/tools/practice-browser.sh --size " +
-            std::to_string(size.width) + "x" + std::to_string(size.height) + " 'seed=1'";
+        // The browser takes its size in unscaled pixels.
+        const std::string command = std::string(ZIBBO_SOURCE_DIR) +
+                                    "/tools/practice-browser.sh --size " +
+                                    std::to_string(int(size.width / size.scale)) + "x" +
+                                    std::to_string(int(size.height / size.scale)) + " --scale " +
+                                    std::to_string(size.scale) + " 'seed=1'";
         if (FILE* pipe = popen(command.c_str(), "r")) {
             char line[64] = {};
             if (std::fgets(line, sizeof line, pipe)) {
@@ -171,7 +182,12 @@ void BM_BareXShmGetImage(benchmark::State& state) {
 }
 
 std::string SizeName(int index) {
-    return std::to_string(kSizes[index].width) + "x" + std::to_string(kSizes[index].height);
+    std::string name =
+        std::to_string(kSizes[index].width) + "x" + std::to_string(kSizes[index].height);
+    if (kSizes[index].scale != 1.0) {
+        name += "@" + std::to_string(kSizes[index].scale).substr(0, 3);
+    }
+    return name;
 }
 
 /// The console report, plus the median of each benchmark's repetitions for the ratios.
@@ -233,6 +249,9 @@ int main(int argc, char** argv) {
     int compared = 0;
     std::printf("\nmonitor step / bare XShmGetImage (medians, target <= %.1f):\n", kTarget);
     for (int i = 0; i < int(std::size(kSizes)); ++i) {
+        if (i == kScaledIndex) {
+            continue;
+        }
         const std::string size = SizeName(i);
         const auto step = reporter.Find("MonitorStep/" + size + "/");
         const auto bare = reporter.Find("BareXShmGetImage/" + size + "/");
@@ -246,6 +265,24 @@ int main(int argc, char** argv) {
                     step->second, bare->second, ratio, ratio <= kTarget ? "(met)" : "(MISSED)");
         if (ratio > kTarget) {
             status = 1;
+        }
+    }
+    {
+        const auto scaled = reporter.Find("MonitorStep/" + SizeName(kScaledIndex) + "/");
+        const auto peer = reporter.Find("MonitorStep/" + SizeName(kScaledPeer) + "/");
+        std::printf("monitor step at scale 1.5 / at 1:1, same capture size (target <= %.1f):\n",
+                    kScaledTarget);
+        if (scaled == reporter.median.end() || peer == reporter.median.end() || peer->second <= 0) {
+            std::printf("  %s: no data\n", SizeName(kScaledIndex).c_str());
+        } else {
+            const double ratio = scaled->second / peer->second;
+            ++compared;
+            std::printf("  %s: step %.3f ms, 1:1 step %.3f ms, ratio %.2f %s\n",
+                        SizeName(kScaledIndex).c_str(), scaled->second, peer->second, ratio,
+                        ratio <= kScaledTarget ? "(met)" : "(MISSED)");
+            if (ratio > kScaledTarget) {
+                status = 1;
+            }
         }
     }
     if (compared == 0) {

@@ -56,15 +56,18 @@ constexpr ColourRule kCardColours[] = {
 // cost a round trip to the display server each, more than all the rest of a reading.
 class LiveRow {
   public:
-    /// Reads the window-coordinate row y from column `left` to `right` (inclusive) as it is on
-    /// the screen now; `origin` is the window's top-left corner on the screen.
-    LiveRow(Point origin, int32_t y, int32_t left, int32_t right) : left_(left) {
+    /// Reads the game's row y from column `left` to `right` (inclusive) as it is on the screen
+    /// now; `origin` is the window's top-left corner on the screen, and the game's pixels are
+    /// `scale` window pixels each.
+    LiveRow(Point origin, const GameScale& scale, int32_t y, int32_t left, int32_t right)
+        : scale_(scale), left_(scale.ToWindowX(left)) {
+        const int32_t row = origin.y + scale.ToWindowY(y);
         ok_ = Platform().Screen().Capture(
-            {origin.x + left, origin.y + y, origin.x + right, origin.y + y}, pixels_);
+            {origin.x + left_, row, origin.x + scale.ToWindowX(right), row}, pixels_);
     }
 
     char CardColourAt(int32_t x) const {
-        const int32_t column = x - left_;
+        const int32_t column = scale_.ToWindowX(x) - left_;
         if (!ok_ || column < 0 || column >= pixels_.Width()) {
             return ClassifyCardColour(kInvalidColour);
         }
@@ -72,6 +75,7 @@ class LiveRow {
     }
 
   private:
+    GameScale scale_;
     int32_t left_;
     bool ok_ = false;
     Image pixels_;
@@ -128,14 +132,16 @@ std::string GameScreen::ReadBoard() {
     // Hand slot k is centred at (X - 518 + 68k, Y + 259), its colours sampled 17 to the left and
     // 16 to the right; play slot k at (X - 530 + 82k, Y + 89), colours at (x - 2, y - 34) and
     // (x + 13, y + 1).
-    const LiveRow handColours(origin, Y + 259, X - 518 - 17, X - 518 + 68 * 7 + 16);
-    const LiveRow playLeftColours(origin, Y + 89 - 34, X - 530 - 2, X - 530 + 82 * 3 - 2);
-    const LiveRow playRightColours(origin, Y + 89 + 1, X - 530 + 13, X - 530 + 82 * 3 + 13);
+    const LiveRow handColours(origin, locator.scale, Y + 259, X - 518 - 17, X - 518 + 68 * 7 + 16);
+    const LiveRow playLeftColours(origin, locator.scale, Y + 89 - 34, X - 530 - 2,
+                                  X - 530 + 82 * 3 - 2);
+    const LiveRow playRightColours(origin, locator.scale, Y + 89 + 1, X - 530 + 13,
+                                   X - 530 + 82 * 3 + 13);
 
     for (int k = 0; k < 8; ++k) {
         const int32_t x = X - 518 + 68 * k;
         const int32_t y = Y + 259;
-        GrabRect(snapshot, window, {x - 10, y - 7, x + 4, y + 7}, capture);
+        GrabRect(Picture(), window, {x - 10, y - 7, x + 4, y + 7}, capture);
         board += handColours.CardColourAt(x - 17);
         board += handColours.CardColourAt(x + 16);
         board += ReadGlyph(capture, kHandGlyphs, 40);
@@ -144,7 +150,7 @@ std::string GameScreen::ReadBoard() {
     for (int k = 0; k < 4; ++k) {
         const int32_t x = X - 530 + 82 * k;
         const int32_t y = Y + 89;
-        GrabRect(snapshot, window, {x - 7, y - 7, x + 7, y + 7}, capture);
+        GrabRect(Picture(), window, {x - 7, y - 7, x + 7, y + 7}, capture);
         board += playLeftColours.CardColourAt(x - 2);
         board += playRightColours.CardColourAt(x + 13);
         board += ReadGlyph(capture, kPlayGlyphs, 35);
@@ -157,7 +163,7 @@ std::string GameScreen::ReadBoard() {
         for (int32_t left : lefts) {
             char kind = '.';
             Point p;
-            if (!GrabRect(snapshot, window, {left, Y + 137, left + 14, Y + 151}, capture)) {
+            if (!GrabRect(Picture(), window, {left, Y + 137, left + 14, Y + 151}, capture)) {
                 kind = '.';
             } else if (CountColorPixels(capture, kPlusTwoBlue, 50) > 0) {
                 kind = 'P';
@@ -173,42 +179,42 @@ std::string GameScreen::ReadBoard() {
     }
 
     const Rect marker{X - 313, Y + 325, X - 299, Y + 339};
-    const bool pickScreen = Shows(snapshot, window, kPickMarker, marker);
+    const bool pickScreen = Shows(Picture(), window, kPickMarker, marker);
     board += pickScreen ? 'X' : '.';
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 3; ++c) {
             const int32_t cx = X - 388 + 146 * c;
             const int32_t cy = Y + 83 + 80 * r;
-            board += pickScreen &&
-                             Shows(snapshot, window, kPickableBox, {cx - 7, cy - 7, cx + 7, cy + 7})
+            board += pickScreen && Shows(Picture(), window, kPickableBox,
+                                         {cx - 7, cy - 7, cx + 7, cy + 7})
                          ? 'C'
                          : '.';
         }
     }
 
-    if (Shows(snapshot, window, kInPlayMarker, marker)) {
+    if (Shows(Picture(), window, kInPlayMarker, marker)) {
         board += "....X..";
     } else {
-        board += Shows(snapshot, window, kFlag50Marker, marker) ? 'X' : '.';
+        board += Shows(Picture(), window, kFlag50Marker, marker) ? 'X' : '.';
         board += ReadPlayAgain(X, Y);
-        board += Shows(snapshot, window, kFlag52Marker, marker) ? 'X' : '.';
-        board += Shows(snapshot, window, kFlag53Marker, marker) ? 'X' : '.';
+        board += Shows(Picture(), window, kFlag52Marker, marker) ? 'X' : '.';
+        board += Shows(Picture(), window, kFlag53Marker, marker) ? 'X' : '.';
         board += '.';
         board += ReadOkButton(X, Y);
-        board += Shows(snapshot, window, kFlag56Picture, {X - 287, Y + 404, X - 273, Y + 418})
+        board += Shows(Picture(), window, kFlag56Picture, {X - 287, Y + 404, X - 273, Y + 418})
                      ? 'X'
                      : '.';
     }
 
     board += settings.UseUndos &&
-                     Shows(snapshot, window, kUndoButton, {X - 219, Y + 347, X - 205, Y + 361})
+                     Shows(Picture(), window, kUndoButton, {X - 219, Y + 347, X - 205, Y + 361})
                  ? 'X'
                  : '.';
     return CheckReading(std::move(board));
 }
 
 char GameScreen::ReadPlayAgain(int32_t X, int32_t Y) {
-    if (Shows(snapshot, gameWindow, kPlayAgainButton, {X - 257, Y + 257, X - 243, Y + 271})) {
+    if (Shows(Picture(), gameWindow, kPlayAgainButton, {X - 257, Y + 257, X - 243, Y + 271})) {
         return 'X';
     }
     // Without the button's picture, the button is known by a yellow bar with orange above or
@@ -216,13 +222,13 @@ char GameScreen::ReadPlayAgain(int32_t X, int32_t Y) {
     char result = '.';
     for (int id : kPlayAgainBars) {
         Point p;
-        if (!FindResourceInRect(snapshot, gameWindow, id, p, {X - 82, Y - 66, X + 216, Y + 86},
+        if (!FindResourceInRect(Picture(), gameWindow, id, p, {X - 82, Y - 66, X + 216, Y + 86},
                                 35)) {
             continue;
         }
-        if (CountColorPixelsInRect(snapshot, gameWindow, kOrange,
+        if (CountColorPixelsInRect(Picture(), gameWindow, kOrange,
                                    {p.x + 20, p.y + 12, p.x + 30, p.y + 28}, 35) >= 10 ||
-            CountColorPixelsInRect(snapshot, gameWindow, kOrange,
+            CountColorPixelsInRect(Picture(), gameWindow, kOrange,
                                    {p.x + 20, p.y - 23, p.x + 30, p.y - 7}, 35) >= 10) {
             // Such a bar is also the anchor of every screen, read here whenever the in-play
             // marker is not (a table cut off, covered or drawn at another size): only the end
@@ -241,7 +247,7 @@ char GameScreen::ReadPlayAgain(int32_t X, int32_t Y) {
 char GameScreen::ReadOkButton(int32_t X, int32_t Y) {
     const Rect around = GrowRect({X - 283, Y + 250, X - 269, Y + 264}, 30);
     Image capture;
-    if (!GrabRect(snapshot, gameWindow, around, capture)) {
+    if (!GrabRect(Picture(), gameWindow, around, capture)) {
         return '.';
     }
     Point p;

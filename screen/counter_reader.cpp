@@ -94,7 +94,7 @@ int GameScreen::ReadNumber(bool best) {
     const Rect strip{anchorX + font.stripLeft, anchorY + font.stripTop, anchorX + font.stripRight,
                      anchorY + font.stripBottom};
     Image grab;
-    GrabRect(snapshot, gameWindow, strip, grab);
+    GrabRect(Picture(), gameWindow, strip, grab);
     Image twoColour;
     KeyColorFilter(grab, font.colour, kBlack, twoColour, font.tolerance);
 
@@ -107,7 +107,7 @@ int GameScreen::ReadNumber(bool best) {
         }
         const Rect cellRect{strip.left + c, strip.top, strip.left + c + font.cellWidth,
                             strip.top + font.cellHeight};
-        GrabRect(snapshot, gameWindow, cellRect, cell);
+        GrabRect(Picture(), gameWindow, cellRect, cell);
         const int d = RecogniseDigit(cell, font.colour, kBlack, font.tolerance, font.pictures);
         if (d >= 0) {
             value = std::max(value, 0) * 10 + d;

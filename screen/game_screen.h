@@ -75,6 +75,13 @@ class GameScreen {
     /// of one reading step is cut from it, so all readings of the step see one frame. Kept for
     /// the object's life so that each capture reuses its storage.
     Image snapshot;
+    /// The game's picture on its own pixel grid, in which anchorX, anchorY, clickPoints and every
+    /// reading are expressed: the snapshot itself at 1:1, else the snapshot brought back to the
+    /// game's grid (locator.scale).
+    const Image& Picture() const { return locator.scale.OneToOne() ? snapshot : gameView_; }
+    /// A point of the game's picture (Picture) in window coordinates, at the centre of the
+    /// screen pixels that show it.
+    Point ToWindow(Point game) const { return locator.scale.ToWindow(game); }
 
     /// Whether another window (or the screen's edge) shows at any of `points`, given relative to
     /// the anchor point; sets `*offScreen` when a point lies off the screen.
@@ -84,10 +91,18 @@ class GameScreen {
     /// The reading as the board reader made it, or the empty board when the picture is not the
     /// game's own (covered, off the screen, or no screen of it recognised); sets locator.failure.
     std::string CheckReading(std::string board);
+    bool SearchAnchor(const Image& picture, Rect region);
+    void Resample(Rect area);
     char ReadPlayAgain(int32_t X, int32_t Y);
     char ReadOkButton(int32_t X, int32_t Y);
     /// The number in the tokens (or best-score) strip; -1 when no digit of it is recognised.
     int ReadNumber(bool best);
+
+    // The scaled picture and the resample's tables, kept for the object's life so that a step at
+    // a scale touches no fresh memory.
+    Image gameView_;
+    std::vector<int32_t> resampleColumns_;
+    std::vector<int32_t> resampleRows_;
 };
 
 }  // namespace zibbo

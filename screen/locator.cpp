@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,13 @@ constexpr int kSearchRegions = 6;
 constexpr int kAnchorTolerance = 35;
 // The browser needs the window in front for a while before it takes the zoom shortcut reliably.
 constexpr uint32_t kZoomResetDelayMs = 3000;
+// Scales closer to 1 than this are 1: the picture is searched at 1:1 as it is.
+constexpr double kSameScale = 0.005;
+// The game's area around the anchor, in game pixels: every reading and click lies inside it.
+constexpr int32_t kAreaLeft = 600;
+constexpr int32_t kAreaAbove = 110;
+constexpr int32_t kAreaRight = 260;
+constexpr int32_t kAreaBelow = 470;
 
 constexpr Colour kDarkBar = MakeColour(33, 33, 33);
 constexpr Colour kBlack = MakeColour(0, 0, 0);
@@ -185,7 +193,8 @@ bool GameScreen::FindGameWindow() {
     if (gameWindow != kNoWindow && anchorFound) {
         // The window is only kept when the anchor's pixel on screen really is its own.
         if (locator.stickyGameWindow == kNoWindow && gameWindow == locator.previousWindowHandle) {
-            const Point screen = WindowPointToScreen(gameWindow, anchorX, anchorY);
+            const Point anchor = ToWindow({anchorX, anchorY});
+            const Point screen = WindowPointToScreen(gameWindow, anchor.x, anchor.y);
             if (TopLevelAncestor(windows.WindowFromPoint(screen)) == gameWindow) {
                 locator.stickyGameWindow = gameWindow;
             }
@@ -197,6 +206,34 @@ bool GameScreen::FindGameWindow() {
         }
     }
     return gameWindow != kNoWindow;
+}
+
+bool GameScreen::SearchAnchor(const Image& picture, Rect region) {
+    const int32_t W = picture.Width() - 1;
+    locator.anchorInLeftThird = false;
+    bool found = false;
+    for (int id : kAnchorBars) {
+        Point p;
+        if (FindResourceInRect(picture, gameWindow, id, p, region, kAnchorTolerance)) {
+            locator.lastAnchorMatch = p;
+            found = true;
+            break;
+        }
+    }
+    if (found && ConfirmAnchor(picture, gameWindow, locator.lastAnchorMatch)) {
+        locator.anchorInLeftThird = locator.lastAnchorMatch.x < W / 3;
+        return true;
+    }
+    Point p;
+    if (!FindResourceInRect(picture, gameWindow, kAnchorKnob, p, region)) {
+        return false;
+    }
+    locator.lastAnchorMatch = p;
+    return true;
+}
+
+void GameScreen::Resample(Rect area) {
+    ResampleToGame(snapshot, locator.scale, area, gameView_, resampleColumns_, resampleRows_);
 }
 
 bool GameScreen::Locate() {
@@ -240,12 +277,11 @@ bool GameScreen::Locate() {
         locator.searchedWithoutAnchor = false;
         SwitchWindow(locator, locator.previousWindowHandle, gameWindow, now);
     }
+    // A window that is not a browser's has no zoom to reset.
     if (locator.zoomResetPending && windows.Foreground() == gameWindow &&
-        uint32_t(now - locator.windowSeenTime) >= kZoomResetDelayMs) {
+        uint32_t(now - locator.windowSeenTime) >= kZoomResetDelayMs &&
+        !IsBrowserWindow(gameWindow)) {
         locator.zoomResetPending = false;
-        if (IsBrowserWindow(gameWindow)) {
-            SendZoomReset();
-        }
     }
 
     locator.previousWindowHandle = gameWindow;
@@ -255,38 +291,89 @@ bool GameScreen::Locate() {
     if (locator.lastLocated) {
         locator.searchRegionIndex = 7;
     }
-    const int32_t W = locator.currentWindowRect.Width();
-    const int32_t H = locator.currentWindowRect.Height();
-    const Rect region = SearchRegion(locator, locator.searchRegionIndex, W, H);
 
     TakeWindowSnapshot(gameWindow, snapshot);
 
-    locator.anchorInLeftThird = false;
-    bool found = false;
-    for (int id : kAnchorBars) {
-        Point p;
-        if (FindResourceInRect(snapshot, gameWindow, id, p, region, kAnchorTolerance)) {
-            locator.lastAnchorMatch = p;
-            found = true;
-            break;
-        }
+    // A game searched afresh (a new or resized window, a lost anchor) is measured afresh too: the
+    // page may have been zoomed, and a scaled game's phase moves with its place in the window.
+    if (!locator.lastLocated) {
+        locator.scale = {};
     }
-    if (found && ConfirmAnchor(snapshot, gameWindow, locator.lastAnchorMatch)) {
-        locator.anchorInLeftThird = locator.lastAnchorMatch.x < W / 3;
-    } else {
-        Point p;
-        if (!FindResourceInRect(snapshot, gameWindow, kAnchorKnob, p, region)) {
-            // A whole cycle of regions without the game: the next candidate has its turn.
-            if (++locator.failedSearches >= kSearchRegions) {
-                locator.failedSearches = 0;
-                locator.windowsWithoutGame.push_back(gameWindow);
-                locator.searchedWithoutAnchor = true;
+    if (!locator.scale.OneToOne()) {
+        // Only the game's area needs its own grid once the anchor is known; while it is
+        // searched, the whole window does.
+        const Point p = locator.lastAnchorMatch;
+        Resample(locator.lastLocated
+                     ? Rect{p.x - kAreaLeft, p.y - kAreaAbove, p.x + kAreaRight, p.y + kAreaBelow}
+                     : Rect{0, 0, INT32_MAX, INT32_MAX});
+    }
+    const Image* picture = &Picture();
+    Rect region = SearchRegion(locator, locator.searchRegionIndex, picture->Width() - 1,
+                               picture->Height() - 1);
+    bool found = SearchAnchor(*picture, region);
+    if (found && !locator.scale.OneToOne() &&
+        (locator.lastAnchorMatch.x != anchorX || locator.lastAnchorMatch.y != anchorY)) {
+        found = false;  // the game moved in the window: its phase is measured again
+    }
+    if (found && !locator.lastLocated && locator.scale.OneToOne()) {
+        // The anchor's templates match with a tolerance, and a game drawn larger can pass for
+        // one at 1:1; a game found afresh has its scale measured before it is read.
+        const std::optional<GameScale> measured = MeasureGameScale(snapshot);
+        found = !measured || measured->factor <= 1.0 + kSameScale;
+    }
+    if (!found) {
+        // Not at the scale it was read at, or not at 1:1: the page may have been zoomed or the
+        // window moved to a screen of another scale. Measured from the anchor bar, wherever it
+        // is in the window.
+        locator.scale = {};
+        locator.measuredScale = 0.0;
+        const std::optional<GameScale> measured = MeasureGameScale(snapshot);
+        if (measured) {
+            locator.measuredScale = measured->factor;
+            if (measured->factor > 1.0 + kSameScale) {
+                locator.scale = *measured;
+                Resample({0, 0, INT32_MAX, INT32_MAX});
+                picture = &Picture();
+                region = {0, 0, picture->Width() - 1, picture->Height() - 1};
+                found = SearchAnchor(*picture, region);
+                if (!found) {
+                    locator.scale = {};
+                }
             }
-            return notFound(locator.searchedWithoutAnchor ? LocateFailure::kNoAnchor
-                                                          : LocateFailure::kSearching);
         }
-        locator.lastAnchorMatch = p;
     }
+    if (!found) {
+        // A bar seen at 1:1 is only not in this call's region: the cycle comes to it.
+        locator.outcome =
+            locator.measuredScale > 0.0 && std::abs(locator.measuredScale - 1.0) > kSameScale
+                ? LocateOutcome::kUnreadableScale
+                : LocateOutcome::kNoAnchor;
+        // The zoom reset is the user's zoom undone: it is only sent when the page zoom is what
+        // keeps the game from being read (its score bar was seen at a scale that does not read).
+        if (locator.zoomResetPending && locator.outcome == LocateOutcome::kUnreadableScale &&
+            windows.Foreground() == gameWindow &&
+            uint32_t(now - locator.windowSeenTime) >= kZoomResetDelayMs) {
+            locator.zoomResetPending = false;
+            SendZoomReset();
+        }
+        // A whole cycle of regions without the game: the next candidate has its turn.
+        if (++locator.failedSearches >= kSearchRegions) {
+            locator.failedSearches = 0;
+            locator.windowsWithoutGame.push_back(gameWindow);
+            locator.searchedWithoutAnchor = true;
+        }
+        if (locator.outcome == LocateOutcome::kUnreadableScale) {
+            return notFound(LocateFailure::kUnrecognised);
+        }
+        return notFound(locator.searchedWithoutAnchor ? LocateFailure::kNoAnchor
+                                                      : LocateFailure::kSearching);
+    }
+    if (locator.scale.OneToOne()) {
+        locator.measuredScale = 1.0;
+    }
+    locator.outcome = LocateOutcome::kFound;
+    // The game reads at the page's zoom, whatever it is: no reset for this window.
+    locator.zoomResetPending = false;
 
     locator.failedSearches = 0;
     locator.searchedWithoutAnchor = false;

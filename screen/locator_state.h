@@ -9,6 +9,7 @@
 
 #include "platform/geometry.h"
 #include "platform/window_system.h"
+#include "vision/game_scale.h"
 
 namespace zibbo {
 
@@ -30,6 +31,19 @@ struct SearchedWindow {
     bool zoomResetPending = false;
     uint32_t seenTime = 0;
     int searchRegionIndex = 0;
+};
+
+/// What the last Locate found, for the status line and the log.
+enum class LocateOutcome {
+    kNotRun,
+    /// No window that could show the game.
+    kNoWindow,
+    /// A window, but no anchor in it at any scale.
+    kNoAnchor,
+    /// The anchor was seen, but at a scale that cannot be read (measuredScale says which).
+    kUnreadableScale,
+    /// The game was found and can be read.
+    kFound,
 };
 
 struct LocatorState {
@@ -66,6 +80,14 @@ struct LocatorState {
     LocateFailure failure = LocateFailure::kNone;
     /// The current window's whole search cycle found no anchor since it was last found.
     bool searchedWithoutAnchor = false;
+    /// The scale the game is drawn at in the game window and its phase; 1:1 until a search at
+    /// 1:1 fails and the anchor is measured at another scale. Kept while the game is found at
+    /// it; the anchor is measured afresh when it is lost (the window resized, the page zoomed).
+    GameScale scale;
+    /// The scale the anchor was last measured at (1 while it is found at 1:1; 0 when no
+    /// anchor bar was seen at any scale).
+    double measuredScale = 0.0;
+    LocateOutcome outcome = LocateOutcome::kNotRun;
 };
 
 }  // namespace zibbo

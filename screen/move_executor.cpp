@@ -65,14 +65,17 @@ void MoveExecutor::Begin(const GameScreen& screen, const std::vector<int32_t>& m
     gapMs_ = clickGapMs;
     window_ = screen.IsValid() ? screen.gameWindow : kNoWindow;
     anchor_ = {screen.anchorX, screen.anchorY};
+    scale_ = screen.locator.scale;
     rect_ = {};
     if (window_ != kNoWindow) {
         rect_ = Platform().Windows().OuterRect(window_).value_or(Rect{});
     }
     points_.clear();
     for (const int32_t v : moves) {
-        points_.push_back(v >= 0 && v < kBoardPositions ? screen.clickPoints[std::size_t(v)]
-                                                        : Point{});
+        // The game's points are clicked at the centre of the screen pixels that show them.
+        points_.push_back(v >= 0 && v < kBoardPositions
+                              ? screen.ToWindow(screen.clickPoints[std::size_t(v)])
+                              : Point{});
     }
     userActive_ = false;
     if (!leftAt_) {
@@ -157,7 +160,7 @@ MoveExecutor::Step MoveExecutor::Next(const GameScreen& screen, bool ownerRuns) 
         return Finish(Outcome::kRefused, "the game window moved");
     }
     if (screen.gameWindow != window_ || screen.anchorX != anchor_.x ||
-        screen.anchorY != anchor_.y) {
+        screen.anchorY != anchor_.y || screen.locator.scale != scale_) {
         return Finish(Outcome::kRefused, "the game was found elsewhere since the reading");
     }
     Step wait;

@@ -15,6 +15,7 @@
 
 #include "platform/geometry.h"
 #include "platform/window_system.h"
+#include "vision/game_scale.h"
 
 namespace zibbo {
 
@@ -95,6 +96,7 @@ class MoveExecutor {
     WindowId window_ = kNoWindow;
     Rect rect_;
     Point anchor_;
+    GameScale scale_;
     std::optional<Point> leftAt_;
     // The user's pointer while it is in the user's hands.
     bool userActive_ = false;

@@ -35,7 +35,9 @@ bool GameScreen::ShowsOtherWindowAt(const std::vector<Point>& points, bool* offS
     const Rect& rect = locator.currentWindowRect;
     std::vector<Point> onScreen;
     for (const Point p : points) {
-        const Point s{rect.left + anchorX + p.x, rect.top + anchorY + p.y};
+        // The offsets are in the game's own pixels; the window shows them at its scale.
+        const Point w = ToWindow({anchorX + p.x, anchorY + p.y});
+        const Point s{rect.left + w.x, rect.top + w.y};
         if (s.x >= 0 && s.y >= 0 && s.x < screen.width && s.y < screen.height) {
             onScreen.push_back(s);
         }
@@ -57,8 +59,8 @@ std::string GameScreen::CheckReading(std::string board) {
     const bool recognised = std::any_of(std::begin(kScreenFlags), std::end(kScreenFlags),
                                         [&](int flag) { return board[std::size_t(flag)] == 'X'; });
     if (!recognised && (anchorX + kGameArea.left < 0 || anchorY + kGameArea.top < 0 ||
-                        anchorX + kGameArea.right >= snapshot.Width() ||
-                        anchorY + kGameArea.bottom >= snapshot.Height())) {
+                        anchorX + kGameArea.right >= Picture().Width() ||
+                        anchorY + kGameArea.bottom >= Picture().Height())) {
         // A window smaller than the game, or a page scrolled. A short window still shows most
         // screens whole, and they are read; the others read as no screen at all.
         locator.failure = LocateFailure::kCutOff;

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Starts Chromium on the current DISPLAY showing the practice table and prints its PID.
-# Usage: tools/practice-browser.sh [--size WxH] [--pos X,Y] [query]   e.g.  seed=7&screen=pick
+# Usage: tools/practice-browser.sh [--size WxH] [--pos X,Y] [--scale F] [query]
+#   e.g.  seed=7&screen=pick
+# --scale F draws the browser at desktop scale F (1.5: 150 %); --size is then in unscaled pixels.
 # The query may also be a whole file:// address. Pair with tools/with-xvfb.sh for a private display.
 # The browser profile lives in a fresh directory that is removed when the browser exits.
 set -euo pipefail
 
 size=1600,1000
 pos=0,0
+scale_flags=()
 while (($#)); do
     case "$1" in
         --size) size=${2/x/,}; shift 2 ;;
         --pos) pos=$2; shift 2 ;;
+        --scale) scale_flags=(--force-device-scale-factor="$2"); shift 2 ;;
         *) break ;;
     esac
 done
@@ -40,6 +44,7 @@ profile=$(mktemp -d /tmp/zibbo-chromium.XXXXXX)
         --disable-background-networking --disable-component-update --disable-sync \
         --force-color-profile=srgb --disable-features=Translate,MediaRouter \
         --password-store=basic --no-default-browser-check --disable-default-apps \
+        "${scale_flags[@]}" \
         --user-data-dir="$profile" --window-size="$size" --window-position="$pos" \
         "$url" >"$profile.log" 2>&1
     rm -rf "$profile" "$profile.log"

@@ -1,6 +1,8 @@
 // zibbo-read [--view] FILE...: reads screenshots of a browser window (PNG or BMP) the way the
 // assistant reads the screen, and prints what it sees, one line per file:
-//   <file> board=<58 characters> tokens=<n> best=<n> anchor=<x>,<y>
+//   <file> board=<58 characters> tokens=<n> best=<n> anchor=<x>,<y> scale=<s>
+// The scale is the one the game is drawn at (1.5: each pixel of the game is 1.5 screen pixels
+// wide), "none" when no anchor bar was seen; the anchor is in the game's own pixels.
 // With --view it also draws the board view's picture of each board it reads into
 // <file without extension>.view.png beside the capture and adds ` view=<that file>` to the line,
 // so the reading can be checked at a glance.
@@ -8,8 +10,10 @@
 // the live card colours come from the same picture.
 
 #include <cstdio>
+#include <iomanip>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -97,6 +101,23 @@ class PictureDesktop final : public Backend, WindowSystem, ScreenPixels, Input, 
     uint32_t now_ = 0;
 };
 
+// A scale as the browsers name it: 1.5, 1.25, 0.667; "none" for none.
+std::string ScaleText(double scale) {
+    if (scale <= 0.0) {
+        return "none";
+    }
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(3) << scale;
+    std::string s = text.str();
+    while (s.back() == '0') {
+        s.pop_back();
+    }
+    if (s.back() == '.') {
+        s.pop_back();
+    }
+    return s;
+}
+
 // What the assistant reads from one picture, as one line; the board read goes to `board`.
 std::string ReadPicture(const std::string& path, const Image& picture, std::string& board) {
     PictureDesktop desktop(picture);
@@ -117,6 +138,7 @@ std::string ReadPicture(const std::string& path, const Image& picture, std::stri
         line += screen.IsValid()
                     ? std::to_string(screen.anchorX) + "," + std::to_string(screen.anchorY)
                     : "none";
+        line += " scale=" + ScaleText(screen.locator.measuredScale);
     }
     InstallBackend(nullptr);
     return line;

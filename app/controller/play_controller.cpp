@@ -303,9 +303,17 @@ std::string PlayController::UnreadableText() {
     }
     if (adviceLogged_ != why) {
         adviceLogged_ = why;
-        Log("cannot read the game: " + UnreadableAdvice(why));
+        Log("cannot read the game: " + UnreadableAdvice(why, UnreadableScalePercent()));
     }
-    return UnreadableStatus(why);
+    return UnreadableStatus(why, UnreadableScalePercent());
+}
+
+int PlayController::UnreadableScalePercent() const {
+    // Only a scale the locator measured and could not read is worth naming to the user.
+    if (screen_.locator.outcome != LocateOutcome::kUnreadableScale) {
+        return 0;
+    }
+    return static_cast<int>(std::lround(screen_.locator.measuredScale * 100.0));
 }
 
 WindowLoss PlayController::PlayWindowLoss() const {
@@ -462,7 +470,8 @@ void PlayController::AfterPlayStep(uint32_t extraMs) {
             } else {
                 StopAutoPlayShowing(UnreadableText(),
                                     std::to_string(unreadableReadings_) +
-                                        " steps read nothing: " + UnreadableAdvice(why));
+                                        " steps read nothing: " +
+                                        UnreadableAdvice(why, UnreadableScalePercent()));
             }
         }
     }

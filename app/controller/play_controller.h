@@ -146,6 +146,7 @@ class PlayController {
     void NoteReading();
     /// The text for the state slot while the game cannot be read, once that has lasted; empty
     /// otherwise. Logs the advice the first time.
+    int UnreadableScalePercent() const;
     std::string UnreadableText();
     /// How the window autoplay was started in was lost, if it was.
     WindowLoss PlayWindowLoss() const;

@@ -213,20 +213,41 @@ TEST_F(PlayLoopTest, FindsTheGameBelowAWindowOverTheBrowsersCorner) {
     Shell("xdotool windowactivate --sync " + table->Id() + " >/dev/null 2>&1");
 }
 
-TEST_F(PlayLoopTest, ResetsA125PercentZoomAfterThreeSecondsInFront) {
+// A page zoom the game reads at is the user's to keep: 125 % is read at its scale with no zoom
+// reset. At 75 % the browser drops some of the game's pixels, so the zoom is what keeps the
+// game from being read: the reset is sent once the window has been in front for 3 s.
+TEST_F(PlayLoopTest, KeepsAZoomItReadsAtAndResetsOneItCannotRead) {
     GameScreen normal;
     ASSERT_TRUE(Find(normal));
+    const std::string board = normal.ReadBoard();
     const Point anchor{normal.anchorX, normal.anchorY};
 
     Shell("xdotool windowactivate --sync " + table->Id() + " key ctrl+equal ctrl+equal");
     SleepMs(1000);
-    GameScreen screen;
     using Steady = std::chrono::steady_clock;
+    {
+        GameScreen zoomed;
+        const Steady::time_point first = Steady::now();
+        ASSERT_TRUE(Find(zoomed));
+        EXPECT_NEAR(zoomed.locator.measuredScale, 1.25, 1e-6);
+        EXPECT_EQ(zoomed.ReadBoard(), board);
+        while (Steady::now() - first < std::chrono::milliseconds(4000)) {
+            SleepMs(200);
+            EXPECT_TRUE(zoomed.Locate());
+        }
+        EXPECT_FALSE(zoomed.locator.zoomResetPending);
+        EXPECT_NEAR(zoomed.locator.measuredScale, 1.25, 1e-6) << "the zoom was reset";
+    }
+
+    // 125 % to 75 %: five steps down (110, 100, 90, 80, 75).
+    Shell("xdotool windowactivate --sync " + table->Id() +
+          " key ctrl+minus ctrl+minus ctrl+minus ctrl+minus ctrl+minus");
+    SleepMs(1000);
+    GameScreen screen;
     const Steady::time_point first = Steady::now();
-    screen.Locate();
-    ASSERT_TRUE(screen.locator.zoomResetPending);
-    EXPECT_FALSE(screen.IsValid() && screen.anchorX == anchor.x && screen.anchorY == anchor.y)
-        << "the page does not look zoomed";
+    EXPECT_FALSE(Find(screen));
+    EXPECT_EQ(screen.locator.outcome, LocateOutcome::kUnreadableScale);
+    EXPECT_NEAR(screen.locator.measuredScale, 0.75, 0.005);
     while (screen.locator.zoomResetPending && Steady::now() - first < std::chrono::seconds(10)) {
         SleepMs(200);
         screen.Locate();
@@ -237,6 +258,7 @@ TEST_F(PlayLoopTest, ResetsA125PercentZoomAfterThreeSecondsInFront) {
     ASSERT_TRUE(Find(screen));
     EXPECT_EQ(screen.anchorX, anchor.x);
     EXPECT_EQ(screen.anchorY, anchor.y);
+    EXPECT_EQ(screen.locator.measuredScale, 1.0);
 }
 
 // The play controller plays through the headless driver: its timers on the real clock, the
@@ -310,10 +332,9 @@ TEST_F(PlayLoopTest, PlaysAWholeSeededGameReadingEveryScreen) {
               FormatCounterLine(counters.games, counters.tokens, counters.best));
 }
 
-// The page zoomed to 125 % in the middle of a game: the anchor bars still match, nothing else
-// does, and every click lands beside its target. The stall guard sends the zoom reset again and
-// the game goes on to its end.
-TEST_F(PlayLoopTest, StallGuardUndoesAZoomAppliedDuringAGame) {
+// The page zoomed to 125 % in the middle of a game: the assistant reads the game at its new
+// scale and plays on to the end of the game without a misclick, and leaves the zoom alone.
+TEST_F(PlayLoopTest, PlaysOnWhenThePageIsZoomedDuringAGame) {
     ASSERT_TRUE(Load("seed=4"));
     Engine engine(4);
     GameScreen screen;
@@ -329,23 +350,19 @@ TEST_F(PlayLoopTest, StallGuardUndoesAZoomAppliedDuringAGame) {
             return line.find(part) != std::string::npos;
         });
     };
-    // The zoom reset every newly seen window gets must be over, so that only the stall guard can
-    // undo the zoom below.
-    ASSERT_TRUE(driver.RunUntil(
-        [&] { return screen.IsValid() && !screen.locator.zoomResetPending; }, 15000));
-    const int games = Number(table->Title(), "games");
+    ASSERT_TRUE(driver.RunUntil([&] { return screen.IsValid(); }, 15000));
+    const std::string before = table->Title();
     driver.Controller().ToggleAutoPlay();
     ASSERT_TRUE(driver.RunUntil([&] { return Number(table->Title(), "plays") >= 3; }, 60000));
 
     Shell("xdotool windowactivate --sync " + table->Id() + " key ctrl+equal ctrl+equal");
-    SleepMs(800);
-    const bool reset = driver.RunUntil([&] { return logged("resetting the page zoom"); }, 60000);
-    const int playsAtReset = Number(table->Title(), "plays");
     const bool ended = driver.RunUntil(
         [&] {
             // Played to the end and again, so the next test finds a game in play.
             const std::string title = table->Title();
-            return (Number(title, "games") > games && Field(title, "screen") == "play") ||
+            return (Number(title, "games") > Number(before, "games") &&
+                    Field(title, "screen") == "play") ||
+                   Number(title, "misclicks") > Number(before, "misclicks") ||
                    !driver.Controller().AutoPlayOn();
         },
         10 * 60 * 1000);
@@ -353,12 +370,16 @@ TEST_F(PlayLoopTest, StallGuardUndoesAZoomAppliedDuringAGame) {
     if (stillOn) {
         driver.Controller().ToggleAutoPlay();
     }
+    const double scale = screen.locator.measuredScale;
     Shell("xdotool windowactivate --sync " + table->Id() + " key ctrl+0");  // for the next test
-    EXPECT_TRUE(reset);
-    EXPECT_TRUE(ended);
+    SleepMs(800);
+    const std::string title = table->Title();
+    EXPECT_TRUE(ended) << title;
     EXPECT_TRUE(stillOn) << driver.Window().texts[kStateSlot];
-    EXPECT_GT(Number(table->Title(), "plays"), playsAtReset);
-    EXPECT_EQ(Number(table->Title(), "games"), games + 1) << table->Title();
+    EXPECT_EQ(Number(title, "games"), Number(before, "games") + 1) << title;
+    EXPECT_EQ(Field(title, "misclicks"), Field(before, "misclicks")) << title;
+    EXPECT_NEAR(scale, 1.25, 1e-6);
+    EXPECT_FALSE(logged("resetting the page zoom"));
 }
 
 TEST_F(PlayLoopTest, GivesWayToTheUser) {

@@ -553,8 +553,8 @@ TEST_F(ControllerTest, AnUnreadableGameIsNeitherCountedNorClickedAndTheStatusSay
     EXPECT_EQ(UnreadableStatus(LocateFailure::kUnrecognised, 33), "Zoom 33%: unreadable");
 }
 
-// Clicks that change nothing (a zoomed page): the zoom reset once more, then a stop with a
-// status text that says what to check.
+// Clicks that change nothing: the stall guard asks for the zoom reset once more, which is not sent
+// while the game reads at its scale, then stops with a status text that says what to check.
 TEST_F(ControllerTest, StallGuardResetsTheZoomThenStops) {
     Show("play-seed7");
     FindGame();
@@ -568,7 +568,7 @@ TEST_F(ControllerTest, StallGuardResetsTheZoomThenStops) {
     driver.RunFor(1000);
     const auto keys = std::count_if(desk.Events().begin(), desk.Events().end(),
                                     [](const FakeEvent& e) { return e.kind == Kind::kKeyDown; });
-    EXPECT_EQ(keys, 2);  // Control and "0"
+    EXPECT_EQ(keys, 0);  // the game reads at 1:1: the zoom is not what is wrong
     EXPECT_TRUE(controller.AutoPlayOn());
     driver.RunUntil([&] { return !controller.AutoPlayOn(); }, 30000);
     EXPECT_FALSE(controller.AutoPlayOn());

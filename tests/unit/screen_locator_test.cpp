@@ -29,6 +29,12 @@ void PaintAnchor(FakeDesktop& desk, WindowId w, int x, int y, bool confirm = tru
     }
 }
 
+// The game's dark score bar as a browser draws it at 80 %, where the game cannot be read and
+// the zoom reset helps.
+void PaintZoomedOutGame(FakeDesktop& desk, WindowId w) {
+    desk.FillRect(w, {100, 100, 100 + 136 - 1, 100 + 20 - 1}, MakeColour(33, 33, 33));
+}
+
 // A 12 x 10 knob picture for the fallback anchor.
 Image Knob() {
     Image knob(12, 10, MakeColour(250, 240, 180));
@@ -204,6 +210,7 @@ TEST_F(LocatorTest, MovingKeepsTheAnchorRegionResizingRestartsTheSearch) {
 
 TEST_F(LocatorTest, ZoomResetOnceInTheForegroundAfterThreeSeconds) {
     const WindowId game = desk.AddWindow("game", "Chromium", {0, 0, 1000, 800});
+    PaintZoomedOutGame(desk, game);
     GameScreen screen;
     auto keys = [&] {
         std::vector<std::string> out;
@@ -241,6 +248,7 @@ TEST_F(LocatorTest, ZoomResetOnceInTheForegroundAfterThreeSeconds) {
     // A new game window is timed from when it is first seen, in the foreground or not.
     desk.ClearEvents();
     const WindowId second = desk.AddWindow("game 2", "Google-chrome", {0, 0, 1000, 800});
+    PaintZoomedOutGame(desk, second);
     desk.SetForeground(second);
     screen.Locate();
     desk.SetTickCount(22999);
@@ -249,6 +257,29 @@ TEST_F(LocatorTest, ZoomResetOnceInTheForegroundAfterThreeSeconds) {
     desk.SetTickCount(23000);
     screen.Locate();
     EXPECT_EQ(keys().size(), 4u);
+}
+
+// The user's zoom is kept where it is not what keeps the game from being read: a game that reads
+// (at 1:1 or at a scale) gets no reset, however long its window is in front; nor does a browser
+// page without the game.
+TEST_F(LocatorTest, NoZoomResetWhereTheGameReadsOrIsNotShown) {
+    for (const bool shown : {true, false}) {
+        FakeDesktop fresh{{1920, 1080}};
+        InstallBackend(&fresh);
+        const WindowId w = fresh.AddWindow("page", "Chromium", {0, 0, 1000, 800});
+        if (shown) {
+            PaintAnchor(fresh, w, 500, 300);
+        }
+        fresh.SetForeground(w);
+        GameScreen screen;
+        for (int call = 0; call < 12; ++call) {
+            fresh.SetTickCount(uint32_t(call * 1000));
+            screen.Locate();
+        }
+        EXPECT_EQ(screen.IsValid(), shown);
+        EXPECT_TRUE(fresh.Events().empty()) << shown;
+        InstallBackend(&desk);
+    }
 }
 
 TEST_F(LocatorTest, NoZoomResetForOtherPrograms) {
@@ -365,6 +396,7 @@ TEST_F(LocatorTest, CoveredCandidatesAreSkippedAndTheRoundStartsAgain) {
 TEST_F(LocatorTest, EachCandidateKeepsItsZoomTimingDuringTheRound) {
     const WindowId lower = desk.AddWindow("other", "firefox", {0, 0, 1000, 800});
     const WindowId upper = desk.AddWindow("browser", "Chromium", {300, 200, 1300, 1000});
+    PaintZoomedOutGame(desk, upper);
     desk.SetForeground(upper);
     GameScreen screen;
     auto keyEvents = [&] {

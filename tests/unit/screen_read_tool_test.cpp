@@ -91,8 +91,8 @@ TEST_F(ReadToolTest, PrintsOneLinePerFileAndReportsUnreadableOnes) {
     EXPECT_EQ(run.status, 1);
     // The anchor alone is found, but no screen of the game: nothing is read from it.
     EXPECT_EQ(run.out, game + " board=" + std::string(58, '.') +
-                           " tokens=0 best=0 anchor=1000,300\n" + blank +
-                           " board=" + std::string(58, '.') + " tokens=0 best=0 anchor=none\n");
+                           " tokens=0 best=0 anchor=1000,300 scale=1\n" + blank + " board=" +
+                           std::string(58, '.') + " tokens=0 best=0 anchor=none scale=none\n");
     EXPECT_EQ(run.err.rfind("error: " + broken + ": ", 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 
@@ -100,19 +100,25 @@ TEST_F(ReadToolTest, PrintsOneLinePerFileAndReportsUnreadableOnes) {
     EXPECT_EQ(ReadTool("", dir).status, 2);
 }
 
-// Every capture of the practice table reads to exactly what its description file says.
+// Every capture of the practice table reads to exactly what its description file says: the 1:1
+// ones, and the same screens drawn by the browser at other desktop scales and page zooms
+// (scaled/), which also print the scale they were drawn at.
 TEST_F(ReadToolTest, ReadsEveryFixtureExactly) {
     const fs::path fixtures = fs::path(ZIBBO_SOURCE_DIR) / "tests" / "fixtures";
     std::vector<fs::path> pictures;
-    for (const auto& entry : fs::directory_iterator(fixtures)) {
-        if (entry.path().extension() == ".png") {
-            pictures.push_back(entry.path());
+    for (const fs::path& folder : {fixtures, fixtures / "scaled"}) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() == ".png") {
+                pictures.push_back(entry.path());
+            }
         }
     }
     std::sort(pictures.begin(), pictures.end());
     ASSERT_FALSE(pictures.empty());
     std::string arguments;
     std::vector<std::string> expected;
+    std::vector<double> scales;
+    std::vector<bool> readable;
     for (const fs::path& picture : pictures) {
         std::map<std::string, std::string> fields;
         std::ifstream description(fs::path(picture).replace_extension(".txt"));
@@ -124,8 +130,15 @@ TEST_F(ReadToolTest, ReadsEveryFixtureExactly) {
         }
         ASSERT_EQ(fields["board"].size(), 58u) << picture;
         arguments += " " + picture.string();
-        expected.push_back(picture.string() + " board=" + fields["board"] +
-                           " tokens=" + fields["tokens"] + " best=" + fields["best"]);
+        // Below 1:1 the browser drops some of the game's pixels: such a capture is not read at
+        // all (its scale is still told), rather than misread.
+        const bool reads = fields["reads"] != "no";
+        expected.push_back(picture.string() +
+                           " board=" + (reads ? fields["board"] : std::string(58, '.')) +
+                           " tokens=" + (reads ? fields["tokens"] : "0") +
+                           " best=" + (reads ? fields["best"] : "0"));
+        readable.push_back(reads);
+        scales.push_back(fields.count("scale") ? std::stod(fields["scale"]) : 1.0);
     }
     const ToolRun run = ReadTool(arguments, dir);
     EXPECT_EQ(run.status, 0) << run.err;
@@ -134,9 +147,12 @@ TEST_F(ReadToolTest, ReadsEveryFixtureExactly) {
     for (std::string line; std::getline(lines, line); ++i) {
         ASSERT_LT(i, expected.size()) << line;
         const std::size_t anchor = line.find(" anchor=");
+        const std::size_t scale = line.find(" scale=");
         ASSERT_NE(anchor, std::string::npos) << line;
+        ASSERT_NE(scale, std::string::npos) << line;
         EXPECT_EQ(line.substr(0, anchor), expected[i]);
-        EXPECT_NE(line.substr(anchor), " anchor=none") << line;
+        EXPECT_EQ(line.find(" anchor=none") == std::string::npos, bool(readable[i])) << line;
+        EXPECT_NEAR(std::stod(line.substr(scale + 7)), scales[i], 0.005) << line;
     }
     EXPECT_EQ(i, expected.size());
 }

@@ -1,0 +1,131 @@
+// A whole game at desktop scale 1.5, as on most laptops: Chromium draws the practice table with
+// every pixel of the game one and a half screen pixels wide, on the private display that
+// tools/with-xvfb.sh started. The play controller reads it at that scale and clicks it through the
+// X11 backend; the table's own title says what it showed and whether a click missed.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/controller/headless_driver.h"
+#include "engine/engine.h"
+#include "platform/platform.h"
+#include "platform/x11/x11_backend.h"
+#include "screen/game_screen.h"
+#include "settings/program_settings.h"
+#include "tests/e2e/e2e_helpers.h"
+
+namespace zibbo {
+namespace {
+
+using e2e::Field;
+using e2e::Number;
+using e2e::Shell;
+using e2e::SleepMs;
+
+constexpr unsigned kSeed = 3;
+
+class ScaledPlayTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        X11OpenResult opened = OpenX11Backend();
+        ASSERT_TRUE(opened.backend) << opened.error;
+        backend_ = std::move(opened.backend);
+        InstallBackend(backend_.get());
+        Settings() = ProgramSettings{};
+        Settings().PlaySpeed = 1;
+        // 1100 x 700 at 1.5 is 1650 x 1050 screen pixels: the whole table on the display.
+        const std::string command =
+            std::string(ZIBBO_SOURCE_DIR) +
+            "/tools/practice-browser.sh --size 1100x700 --scale 1.5 'seed=" +
+            std::to_string(kSeed) + "'";
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char line[64] = {};
+            if (std::fgets(line, sizeof line, pipe)) {
+                browser_ = pid_t(std::atoi(line));
+            }
+            pclose(pipe);
+        }
+        ASSERT_GT(browser_, 0) << "Chromium did not start";
+        WindowSystem& windows = Platform().Windows();
+        for (int i = 0; i < 300 && window_ == kNoWindow; ++i) {
+            for (WindowId w : windows.TopLevelWindows()) {
+                if (windows.Title(w).rfind("Practice table", 0) == 0) {
+                    window_ = w;
+                }
+            }
+            SleepMs(100);
+        }
+        ASSERT_NE(window_, kNoWindow) << "the practice table did not open";
+        SleepMs(2000);  // first paint
+        Shell("xdotool windowactivate --sync " + std::to_string(window_) + " >/dev/null 2>&1");
+    }
+    void TearDown() override {
+        Settings() = ProgramSettings{};
+        InstallBackend(nullptr);
+        if (browser_ > 0) {
+            kill(browser_, SIGTERM);
+        }
+    }
+
+    std::string Title() const { return Platform().Windows().Title(window_); }
+
+    std::unique_ptr<Backend> backend_;
+    pid_t browser_ = 0;
+    WindowId window_ = kNoWindow;
+};
+
+TEST_F(ScaledPlayTest, PlaysAWholeGameAtDesktopScaleOneAndAHalf) {
+    Engine engine(kSeed);
+    GameScreen screen;
+    SystemDateTime dateTime;
+    HeadlessDriver driver(screen, engine, dateTime);
+    ASSERT_TRUE(driver.RunUntil([&] { return screen.IsValid(); }, 15000));
+    EXPECT_NEAR(screen.locator.measuredScale, 1.5, 1e-6);
+
+    int steps = 0;
+    int misread = 0;
+    std::string firstMisread;
+    bool endSeen = false;
+    driver.Controller().SetStepObserver([&](const PlayController::Step& step) {
+        if (step.kind != PlayController::Step::Kind::kAutoPlay) {
+            return;
+        }
+        ++steps;
+        // Nothing was clicked since the capture, so the title still describes it.
+        const std::string title = Title();
+        endSeen = endSeen || Field(title, "screen") == "end";
+        if (step.board != Field(title, "board") && misread++ == 0) {
+            firstMisread = "read " + step.board + "\ntable " + Field(title, "board");
+        }
+    });
+    driver.Controller().ToggleAutoPlay();
+    ASSERT_TRUE(driver.Controller().AutoPlayOn());
+    driver.RunUntil(
+        [&] {
+            const std::string title = Title();
+            return (endSeen && Field(title, "screen") == "play" && Number(title, "games") >= 1) ||
+                   Number(title, "misclicks") > 0 || steps >= 600 ||
+                   !driver.Controller().AutoPlayOn();
+        },
+        15 * 60 * 1000);
+    if (driver.Controller().AutoPlayOn()) {
+        driver.Controller().ToggleAutoPlay();
+    }
+    const std::string title = Title();
+    std::cout << "final title: " << title << "\n";
+    EXPECT_EQ(misread, 0) << "first misread:\n" << firstMisread;
+    EXPECT_TRUE(endSeen) << title;
+    EXPECT_EQ(Number(title, "games"), 1);
+    EXPECT_EQ(Field(title, "misclicks"), "0");
+    EXPECT_EQ(driver.Controller().counters.games, 1);
+    EXPECT_NEAR(screen.locator.measuredScale, 1.5, 1e-6);
+}
+
+}  // namespace
+}  // namespace zibbo

@@ -1,0 +1,122 @@
+// The game's scale measured from its anchor, and the capture brought back to the game's grid.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "vision/game_scale.h"
+
+namespace zibbo {
+namespace {
+
+// A game picture with the anchor at (X, Y) = (300, 60): the yellow bar with its orange edge and
+// the dark score bar in the header, and cards of the game's sizes in different colours placed
+// one or a few pixels apart, whose outlines give the game's pixel edges.
+Image GamePicture() {
+    Image game(640, 480, MakeColour(24, 64, 56));
+    constexpr int X = 300;
+    constexpr int Y = 60;
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int top = 110; top + 80 < game.Height(); top += 81 + int(next(3))) {
+        for (int left = 1; left + 55 < game.Width(); left += 55 + int(next(4))) {
+            game.FillRect(left, top, left + 54, top + 77,
+                          MakeColour(uint8_t(next(256)), uint8_t(next(256)), 90));
+            game.FillRect(left + 14, top + 28, left + 35, top + 49, MakeColour(250, 248, 240));
+        }
+    }
+    game.FillRect(X - 30, Y - 24, X + 214, Y + 34, MakeColour(44, 36, 84));
+    game.FillRect(X + 36, Y - 12, X + 206, Y + 13, MakeColour(33, 33, 33));
+    for (int row = 0; row < 23; ++row) {
+        game.FillRect(X - 3, Y - 11 + row, X - 1, Y - 10 + row, MakeColour(238, 145, 12));
+        game.FillRect(X - 1, Y - 11 + row, X + 4, Y - 10 + row,
+                      MakeColour(uint8_t(250 - row * 19 / 22), uint8_t(221 - row * 26 / 22), 1));
+    }
+    return game;
+}
+
+// The picture as a browser draws it at `factor`, game pixel (0, 0) beginning at `origin`: each
+// screen pixel shows the game pixel under its centre.
+Image Drawn(const Image& game, double factor, double originX, double originY) {
+    const GameScale scale{factor, originX, originY};
+    Image screen(int(game.Width() * factor + originX), int(game.Height() * factor + originY), 0);
+    for (int y = 0; y < screen.Height(); ++y) {
+        for (int x = 0; x < screen.Width(); ++x) {
+            const Point g = scale.ToGame({x, y});
+            if (g.x < game.Width() && g.y < game.Height()) {
+                screen.Set(x, y, game.At(g.x, g.y));
+            }
+        }
+    }
+    return screen;
+}
+
+struct ScaleCase {
+    double factor, originX, originY;
+};
+
+class GameScaleTest : public ::testing::TestWithParam<ScaleCase> {};
+
+// Measured at the browser's scale with a phase under which the whole game area reads back pixel
+// for pixel, and points of the game land inside the screen pixels that show them.
+TEST_P(GameScaleTest, MeasuresTheScaleAndBringsThePictureBackExactly) {
+    const ScaleCase c = GetParam();
+    const Image game = GamePicture();
+    const Image screen = Drawn(game, c.factor, c.originX, c.originY);
+
+    const std::optional<GameScale> scale = MeasureGameScale(screen);
+    ASSERT_TRUE(scale.has_value());
+    EXPECT_NEAR(scale->factor, c.factor, 1e-9);
+
+    Image back;
+    std::vector<int32_t> columns;
+    std::vector<int32_t> rows;
+    ResampleToGame(screen, *scale, {0, 0, INT32_MAX, INT32_MAX}, back, columns, rows);
+    ASSERT_GE(back.Width(), game.Width() - 1);
+    ASSERT_GE(back.Height(), game.Height() - 1);
+    // Each pixel brought back is the game's own, and the grid is not shifted anywhere.
+    const GameScale truth{c.factor, c.originX, c.originY};
+    const Point shift = truth.ToGame(scale->ToWindow({1, 1}));
+    int wrong = 0;
+    for (int y = 1; y < game.Height() - 1; ++y) {
+        for (int x = 1; x < game.Width() - 1; ++x) {
+            const Point g = truth.ToGame(scale->ToWindow({x, y}));
+            if (g.x - x != shift.x - 1 || g.y - y != shift.y - 1 ||
+                back.At(x, y) != game.At(g.x, g.y)) {
+                ++wrong;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BrowserScales, GameScaleTest,
+                         ::testing::Values(ScaleCase{1.25, 0.0, 0.0}, ScaleCase{1.25, 0.6, 0.3},
+                                           ScaleCase{1.5, 0.5, 1.0}, ScaleCase{1.75, 1.2, 0.4},
+                                           ScaleCase{2.0, 1.0, 0.0}, ScaleCase{1.65, 0.2, 0.9},
+                                           ScaleCase{1.375, 0.7, 0.1}, ScaleCase{3.0, 2.5, 1.5}));
+
+TEST(GameScale, NoAnchorBarNoScaleAndScalesBelowOneAreMeasuredToo) {
+    EXPECT_FALSE(MeasureGameScale(Image(300, 200, MakeColour(24, 64, 56))).has_value());
+    EXPECT_FALSE(MeasureGameScale(Image()).has_value());
+    const std::optional<GameScale> small = MeasureGameScale(Drawn(GamePicture(), 0.8, 0.0, 0.0));
+    ASSERT_TRUE(small.has_value());
+    EXPECT_NEAR(small->factor, 0.8, 1e-9);
+}
+
+TEST(GameScale, OneToOneMapsEveryPointToItself) {
+    const GameScale one;
+    EXPECT_TRUE(one.OneToOne());
+    for (const Point p : {Point{0, 0}, Point{517, 260}, Point{-3, 7}}) {
+        EXPECT_EQ(one.ToWindow(p), p);
+        EXPECT_EQ(one.ToGame(p), p);
+    }
+    EXPECT_EQ(one.GameSize({1601, 1001}), (Size{1601, 1001}));
+}
+
+}  // namespace
+}  // namespace zibbo

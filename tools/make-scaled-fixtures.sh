@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Remakes the scaled reader fixtures in tests/fixtures/scaled/: the practice table's screens as
+# Chromium draws them at other desktop scales and page zooms, each beside the text of what must be
+# read from it (the 1:1 fixture's text, with the scale it was drawn at).
+# Usage: tools/with-xvfb.sh --size 2600x1800 -- tools/make-scaled-fixtures.sh BUILD_DIR [CONFIG...]
+# A config is d<desktop scale>z<page zoom %>, e.g. d1.5z100 or d1z125; without any, all of them.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:?usage: make-scaled-fixtures.sh BUILD_DIR [CONFIG...]}
+shift
+shot="$build/tools/zibbo-shot"
+out="$here/tests/fixtures/scaled"
+mkdir -p "$out"
+
+# The 1:1 fixture of each screen the scaled ones repeat.
+views=(play-seed7 out pick-partial ok clear roundover tally end-345-134)
+configs=("$@")
+if ((${#configs[@]} == 0)); then
+    configs=(d1.25z100 d1.5z100 d1.75z100 d2z100 d1z67 d1z80 d1z90 d1z110 d1z125 d1z150 d1z200
+             d1.25z80 d1.5z110 d1.25z125)
+fi
+
+# Chromium's zoom steps from 100 %, as presses of Ctrl+minus (negative) or Ctrl+equal.
+presses() {
+    case "$1" in
+        67) echo -4 ;; 75) echo -3 ;; 80) echo -2 ;; 90) echo -1 ;; 100) echo 0 ;;
+        110) echo 1 ;; 125) echo 2 ;; 150) echo 3 ;; 175) echo 4 ;; 200) echo 5 ;;
+        *) echo "make-scaled-fixtures: no zoom step $1" >&2; exit 2 ;;
+    esac
+}
+
+for config in "${configs[@]}"; do
+    dsf=${config#d}; dsf=${dsf%z*}
+    zoom=${config#*z}
+    n=$(presses "$zoom")
+    # The window holds the whole canvas (800 x 520 at 30 from the top) at the page zoom.
+    width=$(( (800 * zoom + 99) / 100 + 40 ))
+    height=$(( (560 * zoom + 99) / 100 + 110 ))
+    for view in "${views[@]}"; do
+        query=$(sed -n 's/^query=//p' "$here/tests/fixtures/practice-$view.txt")
+        pid=$("$here/tools/practice-browser.sh" --size "${width}x${height}" --scale "$dsf" "$query")
+        # The zoom keys go to the table's window. Chromium's short-lived windows can make a
+        # search fail now and then, so it is tried again.
+        win=
+        for _ in $(seq 1 40); do
+            win=$(xdotool search --name '^Practice table' 2>/dev/null | head -n1 || true)
+            [ -n "$win" ] && break
+            sleep 0.25
+        done
+        sleep 2
+        key=ctrl+equal
+        ((n < 0)) && key=ctrl+minus
+        for ((i = 0; i < ${n#-}; i++)); do
+            xdotool windowactivate --sync "$win" key --clearmodifiers "$key" 2>/dev/null || true
+            sleep 0.4
+        done
+        # The zoom bubble goes away on its own after a few seconds.
+        ((n != 0)) && sleep 5
+        name="$view-$config"
+        if "$shot" --table "$out/$name.png"; then
+            {
+                cat "$here/tests/fixtures/practice-$view.txt"
+                echo "drawn=desktop scale $dsf, page zoom $zoom %"
+                echo "scale=$(awk "BEGIN { print $dsf * $zoom / 100 }")"
+            } >"$out/$name.txt"
+            echo "$name: $(head -c 24 "$out/$name.png" | od -An -tu1 -j16 -N8 | awk '{print $3*256+$4 "x" $7*256+$8}')"
+        else
+            echo "$name: no capture" >&2
+        fi
+        kill "$pid" 2>/dev/null || true
+        while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
+    done
+done

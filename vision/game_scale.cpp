@@ -1,0 +1,397 @@
+#include "vision/game_scale.h"
+
+#include "vision/imaging.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace zibbo {
+namespace {
+
+// The anchor as the game draws it, in game pixels relative to the anchor point (X, Y): the dark
+// score bar beside it covers X + 36 to X + 205 and Y - 12 to Y + 12, on every screen (with a
+// yellow bar or a knob at the anchor point itself).
+constexpr int kDarkLeft = 36;
+constexpr int kDarkTop = -12;
+constexpr int kDarkWidth = 170;
+constexpr int kDarkHeight = 25;
+// The part of the game picture around the anchor whose pixel edges give the phase: inside the
+// game's own area, away from anything the browser draws at its own resolution.
+constexpr Rect kGameArea{-560, -70, 220, 430};
+// Game pixels along which an edge must run to give the phase: shorter than the game's cards,
+// panels and bars, longer than the strokes of its text.
+constexpr double kLongEdge = 16.0;
+
+// The scales browsers draw at: page zoom steps (Chromium's and Firefox's) times the desktop
+// scales in use. One is left out: the readers read that without any measuring.
+// (Firefox's 67 % and 133 % are taken as 2/3 and 4/3.)
+constexpr double kZooms[] = {0.25, 0.3,     1.0 / 3, 0.5, 2.0 / 3, 0.75, 0.8, 0.9, 1.0, 1.1, 1.2,
+                             1.25, 4.0 / 3, 1.5,     1.7, 1.75,    2.0,  2.4, 2.5, 3.0, 4.0, 5.0};
+constexpr double kDesktopScales[] = {1.0, 1.1, 1.2, 1.25, 1.5, 1.75, 2.0, 2.25, 2.5, 2.75, 3.0};
+
+bool DarkBar(Colour c) {
+    return std::abs(RedOf(c) - 33) <= 4 && std::abs(GreenOf(c) - 33) <= 4 &&
+           std::abs(BlueOf(c) - 33) <= 4;
+}
+
+// The dark score bar as found in the window.
+struct SeenBar {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+// Whether the dark pixel at (x, y), the first of a run along its row, belongs to a dark bar of
+// the score bar's proportions; fills `seen` when it does.
+bool BarAt(const Image& image, int x, int y, SeenBar& seen) {
+    int top = y;
+    while (top > 0 && DarkBar(image.At(x, top - 1))) {
+        --top;
+    }
+    int bottom = y;
+    while (bottom + 1 < image.Height() && DarkBar(image.At(x, bottom + 1))) {
+        ++bottom;
+    }
+    const int height = bottom - top + 1;
+    if (height < 6) {
+        return false;
+    }
+    // Along the bar's top row, which carries no text: as long as the bar is, to its end.
+    if (x > 0 && DarkBar(image.At(x - 1, top))) {
+        return false;
+    }
+    int right = x;
+    while (right + 1 < image.Width() && DarkBar(image.At(right + 1, top))) {
+        ++right;
+    }
+    const int width = right - x + 1;
+    // 170 x 25: within a pixel or two of that shape at any scale.
+    if (std::abs(width * kDarkHeight - height * kDarkWidth) > 3 * kDarkWidth) {
+        return false;
+    }
+    // Dark down its left and right edges, so not the corner of some larger dark area.
+    if (!DarkBar(image.At(right, bottom)) ||
+        (right + 1 < image.Width() && DarkBar(image.At(right + 1, (top + bottom) / 2))) ||
+        (top > 0 && DarkBar(image.At((x + right) / 2, top - 1)))) {
+        return false;
+    }
+    seen = {x, top, width, height};
+    return true;
+}
+
+// The browser scales at which a score bar of that size is drawn, nearest first.
+std::vector<double> BrowserScalesFor(const SeenBar& seen) {
+    const double measured = double(seen.width) / kDarkWidth;
+    std::vector<double> scales;
+    for (double zoom : kZooms) {
+        for (double desktop : kDesktopScales) {
+            const double s = zoom * desktop;
+            if (std::abs(s * kDarkWidth - seen.width) <= 2.0 &&
+                std::abs(s * kDarkHeight - seen.height) <= 2.0 &&
+                std::find_if(scales.begin(), scales.end(),
+                             [s](double c) { return std::abs(c - s) < 1e-6; }) == scales.end()) {
+                scales.push_back(s);
+            }
+        }
+    }
+    std::sort(scales.begin(), scales.end(), [measured](double a, double b) {
+        return std::abs(a - measured) < std::abs(b - measured);
+    });
+    return scales;
+}
+
+// The first dark bar, top row first, of a size some browser scale draws the score bar at.
+bool FindDarkBar(const Image& image, SeenBar& seen) {
+    // Every other row: the bar is at least six rows tall wherever it can be measured.
+    for (int y = 0; y < image.Height(); y += 2) {
+        bool before = false;
+        for (int x = 0; x < image.Width(); ++x) {
+            const bool dark = DarkBar(image.At(x, y));
+            if (dark && !before && BarAt(image, x, y, seen) && !BrowserScalesFor(seen).empty()) {
+                return true;
+            }
+            before = dark;
+        }
+    }
+    return false;
+}
+
+// Whether a column (or row) `d` begins a game pixel when game pixel g covers [o + g s, o + (g +
+// 1) s): the screen pixel whose centre d + 0.5 is the first inside it.
+bool Begins(int d, double origin, double factor) {
+    const double g = std::floor((d + 0.5 - origin) / factor);
+    return origin + g * factor > d - 0.5;
+}
+
+// The first window column (or row) that shows game pixel g.
+int32_t FirstShowing(int32_t g, double origin, double factor) {
+    return int32_t(std::ceil(origin + g * factor - 0.5));
+}
+
+int Explained(const std::vector<int>& edges, double origin, double factor) {
+    int n = 0;
+    for (int d : edges) {
+        n += Begins(d, origin, factor) ? 1 : 0;
+    }
+    return n;
+}
+
+// The phase along one axis: the origin in [0, factor) under which the most edges begin a game
+// pixel, in the middle of the widest range of such origins. `edges` are the window columns (or
+// rows) where the picture changes. The count only changes where a border passes half a pixel
+// from an edge, so those origins and the ones half-way between them are all that are tried.
+// Reports the share of edges explained.
+double FindOrigin(const std::vector<int>& edges, double factor, double& origin) {
+    origin = 0.0;
+    if (edges.empty()) {
+        return 1.0;
+    }
+    std::vector<double> borders;
+    for (int d : edges) {
+        for (double b : {d - 0.5, d + 0.5}) {
+            borders.push_back(b - std::floor(b / factor) * factor);
+        }
+    }
+    std::sort(borders.begin(), borders.end());
+    borders.erase(std::unique(borders.begin(), borders.end(),
+                              [](double a, double b) { return b - a < 1e-9; }),
+                  borders.end());
+    // Each border and the origin half-way to the next, round the end of the range.
+    std::vector<double> tried;
+    for (std::size_t i = 0; i < borders.size(); ++i) {
+        const double next = i + 1 < borders.size() ? borders[i + 1] : borders[0] + factor;
+        tried.push_back(borders[i]);
+        tried.push_back((borders[i] + next) / 2);
+    }
+    std::vector<int> score(tried.size());
+    int best = -1;
+    for (std::size_t i = 0; i < tried.size(); ++i) {
+        score[i] = Explained(edges, std::fmod(tried[i], factor), factor);
+        best = std::max(best, score[i]);
+    }
+    // The widest run of best origins, going round the end.
+    const std::size_t n = tried.size();
+    double widest = -1.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (score[i] != best || (score[(i + n - 1) % n] == best && n > 1)) {
+            continue;
+        }
+        std::size_t last = i;
+        while ((last + 1) % n != i && score[(last + 1) % n] == best) {
+            last = (last + 1) % n;
+        }
+        const double end = last >= i ? tried[last] : tried[last] + factor;
+        if (end - tried[i] > widest) {
+            widest = end - tried[i];
+            origin = std::fmod((tried[i] + end) / 2, factor);
+        }
+    }
+    if (widest < 0.0) {
+        origin = std::fmod(tried[0], factor);  // every origin explains as much
+    }
+    return double(best) / double(edges.size());
+}
+
+// Columns of `area` (window coordinates, inclusive, inside the image) where the picture changes
+// from the column before along at least `run` rows in a row, and rows likewise. Only such long
+// edges count: the outlines of the game's cards, panels and bars follow its pixel grid, while
+// text the browser draws at the screen's resolution makes many short edges that do not.
+void FindEdges(const Image& image, Rect area, int run, std::vector<int>& columns,
+               std::vector<int>& rows) {
+    const std::size_t width = std::size_t(area.right - area.left + 1);
+    std::vector<int> down(width, 0);  // changes in a row down each column, ending at this row
+    std::vector<char> columnEdge(width, 0);
+    for (int y = area.top; y <= area.bottom; ++y) {
+        int across = 0;  // changes in a row along this row, from the row above
+        bool rowEdge = false;
+        for (int x = area.left; x <= area.right; ++x) {
+            const std::size_t i = std::size_t(x - area.left);
+            const Colour c = image.At(x, y);
+            if (x > area.left && c != image.At(x - 1, y)) {
+                if (++down[i] >= run) {
+                    columnEdge[i] = 1;
+                }
+            } else {
+                down[i] = 0;
+            }
+            if (y > area.top && c != image.At(x, y - 1)) {
+                rowEdge = rowEdge || ++across >= run;
+            } else {
+                across = 0;
+            }
+        }
+        if (rowEdge) {
+            rows.push_back(y);
+        }
+    }
+    for (int x = area.left + 1; x <= area.right; ++x) {
+        if (columnEdge[std::size_t(x - area.left)]) {
+            columns.push_back(x);
+        }
+    }
+}
+
+// Whether the game's anchor (its yellow bar, or the knob that stands in for it) reads exactly
+// from the capture at `scale`, near the game pixel `near`: the check of a phase.
+bool AnchorReads(const Image& capture, const GameScale& scale, Point near, Image& patch) {
+    constexpr int kMargin = 30;
+    patch.Reset(2 * kMargin + 1, 2 * kMargin + 1, 0);
+    for (int y = 0; y < patch.Height(); ++y) {
+        for (int x = 0; x < patch.Width(); ++x) {
+            const Point w = scale.ToWindow({near.x - kMargin + x, near.y - kMargin + y});
+            if (w.x >= 0 && w.y >= 0 && w.x < capture.Width() && w.y < capture.Height()) {
+                patch.Set(x, y, capture.At(w.x, w.y));
+            }
+        }
+    }
+    Point p;
+    return FindResourceInBitmap(patch, 157, p) || FindResourceInBitmap(patch, 998, p, 10) ||
+           FindResourceInBitmap(patch, 997, p, 10) || FindResourceInBitmap(patch, 996, p, 10);
+}
+
+// The phase found from the edges, moved if the anchor does not read exactly at it: to the
+// middle of the phases at which it does, the nearest such along each axis. The browser's rounding
+// of the game's borders is not always the one the edges suggest.
+void CheckPhase(const Image& capture, GameScale& scale, double anchorX, double anchorY) {
+    constexpr int kSteps = 8;
+    const Point near = scale.ToGame({int32_t(std::lround(anchorX)), int32_t(std::lround(anchorY))});
+    Image patch;
+    if (AnchorReads(capture, scale, near, patch)) {
+        return;
+    }
+    const GameScale fitted = scale;
+    double bestDistance = 1e9;
+    for (int i = 0; i < kSteps; ++i) {
+        for (int j = 0; j < kSteps; ++j) {
+            GameScale tried = fitted;
+            tried.originX = std::fmod(fitted.originX + fitted.factor * i / kSteps, fitted.factor);
+            tried.originY = std::fmod(fitted.originY + fitted.factor * j / kSteps, fitted.factor);
+            // The game pixel numbering moves with the origin; the anchor stays where it is.
+            const Point at =
+                tried.ToGame({int32_t(std::lround(anchorX)), int32_t(std::lround(anchorY))});
+            if (!AnchorReads(capture, tried, at, patch)) {
+                continue;
+            }
+            const double di = std::min(i, kSteps - i);
+            const double dj = std::min(j, kSteps - j);
+            // Nearest to the fitted phase, and among those the one with its neighbours reading.
+            GameScale left = tried, right = tried;
+            left.originX =
+                std::fmod(tried.originX + fitted.factor * (kSteps - 1) / kSteps, fitted.factor);
+            right.originX = std::fmod(tried.originX + fitted.factor / kSteps, fitted.factor);
+            const double distance = di + dj -
+                                    0.25 * (AnchorReads(capture, left, at, patch) ? 1 : 0) -
+                                    0.25 * (AnchorReads(capture, right, at, patch) ? 1 : 0);
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                scale = tried;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+// The browser's rounding where a game pixel's border falls near a screen pixel's centre is its
+// own: the second of two screen pixels showing one game pixel has been seen to show the next
+// one instead. So a game pixel is taken from the middle of the screen pixels that show it,
+// the first of two.
+int32_t GameScale::ToWindowX(int32_t gameX) const {
+    const int32_t first = FirstShowing(gameX, originX, factor);
+    const int32_t next = FirstShowing(gameX + 1, originX, factor);
+    return next > first ? first + (next - first - 1) / 2 : first;
+}
+
+int32_t GameScale::ToWindowY(int32_t gameY) const {
+    const int32_t first = FirstShowing(gameY, originY, factor);
+    const int32_t next = FirstShowing(gameY + 1, originY, factor);
+    return next > first ? first + (next - first - 1) / 2 : first;
+}
+
+Point GameScale::ToWindow(Point game) const {
+    return {ToWindowX(game.x), ToWindowY(game.y)};
+}
+
+Point GameScale::ToGame(Point window) const {
+    return {int32_t(std::floor((window.x + 0.5 - originX) / factor)),
+            int32_t(std::floor((window.y + 0.5 - originY) / factor))};
+}
+
+Size GameScale::GameSize(Size window) const {
+    return {std::max(0, int32_t(std::floor((window.width - originX) / factor))),
+            std::max(0, int32_t(std::floor((window.height - originY) / factor)))};
+}
+
+std::optional<GameScale> MeasureGameScale(const Image& capture) {
+    SeenBar seen;
+    if (capture.Empty() || !FindDarkBar(capture, seen)) {
+        return std::nullopt;
+    }
+    const double measured = double(seen.width) / kDarkWidth;
+    // Where the game's area around the anchor lies, from the measured scale.
+    const double anchorX = seen.left - kDarkLeft * measured;
+    const double anchorY = seen.top - kDarkTop * measured;
+    const Rect area{
+        std::max(0, int(std::ceil(anchorX + kGameArea.left * measured))),
+        std::max(0, int(std::ceil(anchorY + kGameArea.top * measured))),
+        std::min(capture.Width() - 1, int(std::floor(anchorX + kGameArea.right * measured))),
+        std::min(capture.Height() - 1, int(std::floor(anchorY + kGameArea.bottom * measured)))};
+    std::vector<int> columns;
+    std::vector<int> rows;
+    if (area.left < area.right && area.top < area.bottom) {
+        FindEdges(capture, area, std::max(6, int(std::ceil(kLongEdge * measured))), columns, rows);
+    }
+
+    // The browser scales that fit what was seen, each tried for how well the game's pixel edges
+    // fall on its grid.
+    const std::vector<double> candidates = BrowserScalesFor(seen);
+    std::optional<GameScale> best;
+    double bestFit = -1.0;
+    for (double s : candidates) {
+        GameScale scale{s, 0.0, 0.0};
+        const double fit =
+            FindOrigin(columns, s, scale.originX) + FindOrigin(rows, s, scale.originY);
+        if (fit > bestFit + 1e-9) {
+            bestFit = fit;
+            best = scale;
+        }
+    }
+    if (best && best->factor > 1.0) {
+        CheckPhase(capture, *best, anchorX, anchorY);
+    }
+    return best;
+}
+
+void ResampleToGame(const Image& capture, const GameScale& scale, Rect area, Image& out,
+                    std::vector<int32_t>& columns, std::vector<int32_t>& rows) {
+    const Size size = scale.GameSize({capture.Width(), capture.Height()});
+    if (out.Width() != size.width || out.Height() != size.height) {
+        out.Reset(size.width, size.height, 0);
+    }
+    const int left = std::max(0, area.left);
+    const int top = std::max(0, area.top);
+    const int right = std::min(size.width - 1, area.right);
+    const int bottom = std::min(size.height - 1, area.bottom);
+    if (left > right || top > bottom) {
+        return;
+    }
+    columns.resize(std::size_t(right - left + 1));
+    for (int x = left; x <= right; ++x) {
+        columns[std::size_t(x - left)] = std::min(capture.Width() - 1, scale.ToWindowX(x));
+    }
+    rows.resize(std::size_t(bottom - top + 1));
+    for (int y = top; y <= bottom; ++y) {
+        rows[std::size_t(y - top)] = std::min(capture.Height() - 1, scale.ToWindowY(y));
+    }
+    for (int y = top; y <= bottom; ++y) {
+        const uint8_t* source = capture.Row(rows[std::size_t(y - top)]);
+        uint8_t* target = out.Row(y) + std::size_t(left) * Image::kBytesPerPixel;
+        for (const int32_t column : columns) {
+            std::memcpy(target, source + std::size_t(column) * Image::kBytesPerPixel,
+                        Image::kBytesPerPixel);
+            target += Image::kBytesPerPixel;
+        }
+    }
+}
+
+}  // namespace zibbo

@@ -1,0 +1,58 @@
+#pragma once
+
+// The game drawn larger than its own pixels: a browser at a desktop scale above 100 % or a page
+// zoom above 100 % draws each pixel of the game's picture as a block of screen pixels. The readers
+// and the templates work on the game's own pixel grid, so a capture taken at such a scale is
+// brought back to that grid first (ResampleToGame), and every point the readers produce goes
+// through the same mapping the other way before it is clicked (GameScale::ToWindow).
+//
+// Coordinates: "window" points are pixel offsets in the capture of the game window; "game" points
+// are pixel offsets in the picture brought back to the game's grid, whose column g covers the
+// window columns from originX + g * factor up to originX + (g + 1) * factor.
+
+#include <optional>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/image.h"
+
+namespace zibbo {
+
+struct GameScale {
+    /// Window pixels per game pixel, along both axes.
+    double factor = 1.0;
+    /// Where game pixel (0, 0) begins in the window, in window pixels (0 <= origin < factor).
+    double originX = 0.0;
+    double originY = 0.0;
+
+    /// The game's own grid: the window's pixels are the game's.
+    bool OneToOne() const { return factor == 1.0 && originX == 0.0 && originY == 0.0; }
+    /// The window pixel at the centre of game pixel `game`: where a target there is clicked and
+    /// where its colour is sampled.
+    Point ToWindow(Point game) const;
+    int32_t ToWindowX(int32_t gameX) const;
+    int32_t ToWindowY(int32_t gameY) const;
+    /// The game pixel that window pixel `window` shows.
+    Point ToGame(Point window) const;
+    /// The whole game-grid picture of a window capture of that size.
+    Size GameSize(Size window) const;
+
+    friend bool operator==(const GameScale&, const GameScale&) = default;
+};
+
+/// The scale a browser draws at: its page zoom times the desktop scale, measured from the dark
+/// score bar beside the game's anchor wherever it lies in `capture`, and snapped to the scales
+/// browsers use when one fits. Reports the scale with its phase, taken from the long edges
+/// between the game's pixels in the area the game covers around the anchor; nullopt when no
+/// score bar is seen. The scale may be below 1, where
+/// the browser has dropped some of the game's pixels and the picture cannot be read exactly.
+std::optional<GameScale> MeasureGameScale(const Image& capture);
+
+/// The window capture brought back to the game's own grid: out(g) = capture(scale.ToWindow(g)),
+/// for every game pixel of `area` (game coordinates, inclusive; cut to the picture). `out` takes
+/// the size GameSize(capture size) and keeps its storage between calls; pixels outside `area` are
+/// left as they were. `columns` and `rows` are working tables the caller keeps alive too.
+void ResampleToGame(const Image& capture, const GameScale& scale, Rect area, Image& out,
+                    std::vector<int32_t>& columns, std::vector<int32_t>& rows);
+
+}  // namespace zibbo
