@@ -155,8 +155,9 @@ bool GameScreen::FindGameWindow() {
     gameWindow = kNoWindow;
 
     const WindowId sticky = locator.stickyGameWindow;
-    if (sticky != kNoWindow && windows.IsWindow(sticky) && windows.IsVisible(sticky) &&
-        !windows.IsMinimized(sticky) && sticky != desktop) {
+    // IsVisible is false for a window that no longer exists, so it also answers IsWindow.
+    if (sticky != kNoWindow && windows.IsVisible(sticky) && !windows.IsMinimized(sticky) &&
+        sticky != desktop) {
         gameWindow = sticky;
         return true;
     }
@@ -200,6 +201,7 @@ bool GameScreen::FindGameWindow() {
 }
 
 bool GameScreen::Locate() {
+    locator.snapshotOrigin.reset();
     if (IsPrimaryButtonDown()) {
         return locator.lastLocated;
     }
@@ -238,8 +240,9 @@ bool GameScreen::Locate() {
         locator.lastLocated = false;
         SwitchWindow(locator, locator.previousWindowHandle, gameWindow, now);
     }
-    if (locator.zoomResetPending && windows.Foreground() == gameWindow &&
-        uint32_t(now - locator.windowSeenTime) >= kZoomResetDelayMs) {
+    // The clock first: asking for the foreground window is a request to the window system.
+    if (locator.zoomResetPending && uint32_t(now - locator.windowSeenTime) >= kZoomResetDelayMs &&
+        windows.Foreground() == gameWindow) {
         locator.zoomResetPending = false;
         if (IsBrowserWindow(gameWindow)) {
             SendZoomReset();
@@ -257,7 +260,11 @@ bool GameScreen::Locate() {
     const int32_t H = locator.currentWindowRect.Height();
     const Rect region = SearchRegion(locator, locator.searchRegionIndex, W, H);
 
-    TakeWindowSnapshot(gameWindow, snapshot);
+    // The rectangle just read: one step asks the server for the window's place only once.
+    if (TakeWindowSnapshot(locator.currentWindowRect, snapshot)) {
+        locator.snapshotOrigin =
+            Point{locator.currentWindowRect.left, locator.currentWindowRect.top};
+    }
 
     locator.anchorInLeftThird = false;
     bool found = false;
