@@ -5,6 +5,7 @@
 // scale, brought back to the game's pixels) costs at most 2 times the 1:1 step of a window of
 // the same size in screen pixels. Needs a display large enough for the windows:
 //   tools/with-xvfb.sh --size 2700x1600 -- build/default/bench/monitor_step_bench
+// The CPU column is the step's own processor time; x_requests counts the X requests per step.
 // Exits 1 when a ratio misses the target, 2 when there was nothing to compare.
 
 #include <benchmark/benchmark.h>
@@ -129,6 +130,8 @@ void BM_MonitorStep(benchmark::State& state) {
         state.SkipWithError(live.error.c_str());
         return;
     }
+    // What the step asks of the X server: each request is work there, and most wait for a reply.
+    const unsigned long requestsBefore = X11RequestsSent(*live.backend);
     for (auto _ : state) {
         const std::string board = live.screen.ReadBoard();
         if (board[51] == 'X') {
@@ -138,6 +141,9 @@ void BM_MonitorStep(benchmark::State& state) {
             benchmark::DoNotOptimize(live.screen.ReadBest());
         }
     }
+    state.counters["x_requests"] =
+        benchmark::Counter(double(X11RequestsSent(*live.backend) - requestsBefore),
+                           benchmark::Counter::kAvgIterations);
     if (!live.screen.IsValid()) {
         state.SkipWithError("the game was lost during the run");
     }
@@ -169,10 +175,13 @@ void BM_BareXShmGetImage(benchmark::State& state) {
     XShmAttach(d, &info);
     XSync(d, False);
     shmctl(info.shmid, IPC_RMID, nullptr);
+    const unsigned long requestsBefore = NextRequest(d);
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             XShmGetImage(d, RootWindow(d, screen), image, outer.left, outer.top, AllPlanes));
     }
+    state.counters["x_requests"] = benchmark::Counter(double(NextRequest(d) - requestsBefore),
+                                                      benchmark::Counter::kAvgIterations);
     XShmDetach(d, &info);
     XSync(d, False);
     image->data = nullptr;

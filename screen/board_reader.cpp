@@ -127,7 +127,9 @@ std::string GameScreen::ReadBoard() {
     std::string board;
     board.reserve(kBoardPositions);
     Image capture;
-    const Point origin = WindowPointToScreen(window, 0, 0);
+    // The window's place as the snapshot was taken; read afresh only when Locate took none.
+    const Point origin =
+        locator.snapshotOrigin ? *locator.snapshotOrigin : WindowPointToScreen(window, 0, 0);
 
     // Hand slot k is centred at (X - 518 + 68k, Y + 259), its colours sampled 17 to the left and
     // 16 to the right; play slot k at (X - 530 + 82k, Y + 89), colours at (x - 2, y - 34) and

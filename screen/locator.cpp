@@ -163,8 +163,9 @@ bool GameScreen::FindGameWindow() {
     gameWindow = kNoWindow;
 
     const WindowId sticky = locator.stickyGameWindow;
-    if (sticky != kNoWindow && windows.IsWindow(sticky) && windows.IsVisible(sticky) &&
-        !windows.IsMinimized(sticky) && sticky != desktop) {
+    // IsVisible is false for a window that no longer exists, so it also answers IsWindow.
+    if (sticky != kNoWindow && windows.IsVisible(sticky) && !windows.IsMinimized(sticky) &&
+        sticky != desktop) {
         gameWindow = sticky;
         return true;
     }
@@ -237,6 +238,7 @@ void GameScreen::Resample(Rect area) {
 }
 
 bool GameScreen::Locate() {
+    locator.snapshotOrigin.reset();
     if (IsPrimaryButtonDown()) {
         return locator.lastLocated;
     }
@@ -277,10 +279,10 @@ bool GameScreen::Locate() {
         locator.searchedWithoutAnchor = false;
         SwitchWindow(locator, locator.previousWindowHandle, gameWindow, now);
     }
-    // A window that is not a browser's has no zoom to reset.
-    if (locator.zoomResetPending && windows.Foreground() == gameWindow &&
-        uint32_t(now - locator.windowSeenTime) >= kZoomResetDelayMs &&
-        !IsBrowserWindow(gameWindow)) {
+    // A window that is not a browser's has no zoom to reset. The clock first: asking for the
+    // foreground window is a request to the window system.
+    if (locator.zoomResetPending && uint32_t(now - locator.windowSeenTime) >= kZoomResetDelayMs &&
+        windows.Foreground() == gameWindow && !IsBrowserWindow(gameWindow)) {
         locator.zoomResetPending = false;
     }
 
@@ -292,7 +294,11 @@ bool GameScreen::Locate() {
         locator.searchRegionIndex = 7;
     }
 
-    TakeWindowSnapshot(gameWindow, snapshot);
+    // The rectangle just read: one step asks the server for the window's place only once.
+    if (TakeWindowSnapshot(locator.currentWindowRect, snapshot)) {
+        locator.snapshotOrigin =
+            Point{locator.currentWindowRect.left, locator.currentWindowRect.top};
+    }
 
     // A game searched afresh (a new or resized window, a lost anchor) is measured afresh too: the
     // page may have been zoomed, and a scaled game's phase moves with its place in the window.
@@ -351,8 +357,8 @@ bool GameScreen::Locate() {
         // The zoom reset is the user's zoom undone: it is only sent when the page zoom is what
         // keeps the game from being read (its score bar was seen at a scale that does not read).
         if (locator.zoomResetPending && locator.outcome == LocateOutcome::kUnreadableScale &&
-            windows.Foreground() == gameWindow &&
-            uint32_t(now - locator.windowSeenTime) >= kZoomResetDelayMs) {
+            uint32_t(now - locator.windowSeenTime) >= kZoomResetDelayMs &&
+            windows.Foreground() == gameWindow) {
             locator.zoomResetPending = false;
             SendZoomReset();
         }

@@ -5,6 +5,7 @@
 // window coordinates; times are Clock ticks (ms).
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -74,6 +75,9 @@ struct LocatorState {
     std::vector<WindowId> windowsWithoutGame;
     /// Searches of the current window in a row that found nothing.
     int failedSearches = 0;
+    /// Where the snapshot's top-left corner was on the screen when the last Locate took it;
+    /// none when that Locate took no snapshot (the user held the button, or nothing was found).
+    std::optional<Point> snapshotOrigin;
     /// Whether any Locate has run.
     bool locateHasRun = false;
     /// Why the last Locate or reading found nothing to read; kNone when it did.

@@ -86,8 +86,11 @@ bool TakeWindowSnapshot(WindowId window, Image& snapshot) {
         snapshot.Clear();
         return false;
     }
+    return TakeWindowSnapshot(*outer, snapshot);
+}
+
+bool TakeWindowSnapshot(Rect rect, Image& snapshot) {
     // The snapshot is only read until the next one, so it may show the capture buffer itself.
-    const Rect rect = *outer;
     const int64_t width = InclusiveExtent(rect.left, rect.right);
     const int64_t height = InclusiveExtent(rect.top, rect.bottom);
     if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX) {

@@ -45,6 +45,9 @@ bool GrabRect(const Image& snapshot, WindowId window, Rect rect, Image& out);
 /// so it is only read until the next capture). A vanished window leaves it blank. Reports the
 /// capture's result.
 bool TakeWindowSnapshot(WindowId window, Image& snapshot);
+/// The same for a window whose outer rectangle (screen coordinates) the caller has just read, so
+/// that the server is not asked for it twice in one step.
+bool TakeWindowSnapshot(Rect outer, Image& snapshot);
 
 /// Finds `templ` inside `image`: the first position, top row first and left to right, at which
 /// every template pixel is within `tolerance` of the image on blue, green and red (0: exactly).

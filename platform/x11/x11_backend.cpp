@@ -27,6 +27,7 @@ class X11Backend final : public Backend {
     Clock& Time() override { return clock_; }
 
     x11::X11ScreenPixels& Pixels() { return screen_; }
+    Display* XDisplay() const { return x_.display(); }
 
   private:
     x11::XConnection x_;
@@ -109,6 +110,11 @@ X11SessionCheck CheckX11Session() {
 
 std::string X11SessionProblem() {
     return CheckX11Session().error;
+}
+
+unsigned long X11RequestsSent(Backend& backend) {
+    auto* x = dynamic_cast<X11Backend*>(&backend);
+    return x ? NextRequest(x->XDisplay()) - 1 : 0;
 }
 
 X11OpenResult OpenX11Backend(const X11Options& options) {

@@ -34,6 +34,10 @@ struct X11OpenResult {
 /// visual, and returns the backend; or, with a text for the user, why it cannot.
 X11OpenResult OpenX11Backend(const X11Options& options = {});
 
+/// How many requests the backend has sent to the X server so far (0 for a backend that is not
+/// X11's): the difference over a piece of work is what that work asked of the server.
+unsigned long X11RequestsSent(Backend& backend);
+
 /// Receives the line written when the X display goes away, right before the process ends (the
 /// application writes it to its log). It runs inside Xlib's error path: it must not use the X
 /// connection, and it should be quick.

@@ -71,9 +71,30 @@ Point X11Input::CursorPos() {
     return QueryPointer(position, mask) ? position : Point{};
 }
 
+const unsigned char* X11Input::PointerMapping(int& count) {
+    // Only mapping events arrive on this connection; looking for them reads what the server has
+    // already sent, without a round trip. A keyboard change also refreshes Xlib's key map, which
+    // KeyEvent's key codes come from.
+    XEvent event;
+    while (XCheckTypedEvent(x_.display(), MappingNotify, &event)) {
+        if (event.xmapping.request == MappingPointer) {
+            pointer_map_known_ = false;
+        } else {
+            XRefreshKeyboardMapping(&event.xmapping);
+        }
+    }
+    if (!pointer_map_known_) {
+        pointer_map_count_ =
+            XGetPointerMapping(x_.display(), pointer_map_, int(sizeof pointer_map_));
+        pointer_map_known_ = true;
+    }
+    count = pointer_map_count_;
+    return pointer_map_;
+}
+
 int X11Input::LogicalButton(int physical) {
-    unsigned char map[256] = {};
-    const int n = XGetPointerMapping(x_.display(), map, int(sizeof map));
+    int n = 0;
+    const unsigned char* map = PointerMapping(n);
     if (physical >= 1 && physical <= n) {
         return map[physical - 1];
     }
@@ -100,8 +121,8 @@ bool X11Input::IsButtonDown(MouseButton button) {
 }
 
 bool X11Input::ButtonsSwapped() {
-    unsigned char map[256] = {};
-    const int n = XGetPointerMapping(x_.display(), map, int(sizeof map));
+    int n = 0;
+    const unsigned char* map = PointerMapping(n);
     return n >= 3 && map[0] == 3 && map[2] == 1;
 }
 

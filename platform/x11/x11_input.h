@@ -36,6 +36,10 @@ class X11Input final : public Input {
     static int Index(MouseButton b) { return static_cast<int>(b); }
     /// Logical button number (1-based) that physical button `physical` produces.
     int LogicalButton(int physical);
+    /// The server's pointer mapping, read once and again only after the server announced a
+    /// change (MappingNotify, which every client gets without asking): the monitor step asks
+    /// for it twice each time, and each read would be a round trip.
+    const unsigned char* PointerMapping(int& count);
     /// Pointer position on the root and the button/modifier mask; false when the server fails.
     bool QueryPointer(Point& position, unsigned& mask);
 
@@ -44,6 +48,9 @@ class X11Input final : public Input {
     bool synthetic_down_[3] = {false, false, false};
     bool released_[3] = {false, false, false};
     uint32_t released_at_[3] = {0, 0, 0};
+    unsigned char pointer_map_[256] = {};
+    int pointer_map_count_ = 0;
+    bool pointer_map_known_ = false;
 };
 
 }  // namespace zibbo::x11

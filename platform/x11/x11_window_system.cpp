@@ -229,19 +229,25 @@ std::optional<Rect> X11WindowSystem::OuterRect(WindowId w) {
     if (w == kNoWindow || w > kMaxXid) {
         return std::nullopt;
     }
-    auto a = Attributes(Window(w));
-    if (!a) {
-        return std::nullopt;
-    }
+    // The size alone: XGetWindowAttributes would send a second request for the geometry anyway.
     XErrorTrap trap(dpy());
+    Window root = None;
     int x = 0;
     int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    if (!XGetGeometry(dpy(), Window(w), &root, &x, &y, &width, &height, &border, &depth) ||
+        trap.FailedSoFar()) {
+        return std::nullopt;
+    }
     Window child = None;
     if (!XTranslateCoordinates(dpy(), Window(w), x_.root(), 0, 0, &x, &y, &child) ||
         trap.FailedSoFar()) {
         return std::nullopt;
     }
-    Rect r{x, y, x + a->width, y + a->height};
+    Rect r{x, y, x + int32_t(width), y + int32_t(height)};
     // _NET_FRAME_EXTENTS: left, right, top, bottom widths of the manager's frame.
     const auto extents = x_.GetLongs(Window(w), x_.atoms().net_frame_extents, XA_CARDINAL);
     if (extents.size() == 4) {

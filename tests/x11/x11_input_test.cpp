@@ -147,6 +147,11 @@ TEST_F(X11InputTest, SwappedButtonsAreReportedAndTheRightButtonIsThePrimaryClick
     EXPECT_FALSE(input().IsButtonDown(MouseButton::kLeft));
     input().MouseButtonEvent(MouseButton::kRight, false);
     EXPECT_EQ(Received(2), (std::vector<std::string>{"press 1 at 50,60", "release 1 at 50,60"}));
+    // The mapping is kept between calls: another client's change back must still be seen.
+    ASSERT_EQ(XSetPointerMapping(desk_.display(), saved_map_.data(), int(saved_map_.size())),
+              MappingSuccess);
+    XSync(desk_.display(), False);
+    EXPECT_FALSE(input().ButtonsSwapped());
 }
 
 TEST_F(X11InputTest, ControlZeroReachesTheFocusedWindow) {
