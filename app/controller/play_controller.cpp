@@ -469,8 +469,7 @@ void PlayController::AfterPlayStep(uint32_t extraMs) {
                 screen_.ArmZoomReset();
             } else {
                 StopAutoPlayShowing(UnreadableText(),
-                                    std::to_string(unreadableReadings_) +
-                                        " steps read nothing: " +
+                                    std::to_string(unreadableReadings_) + " steps read nothing: " +
                                         UnreadableAdvice(why, UnreadableScalePercent()));
             }
         }

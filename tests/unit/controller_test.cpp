@@ -476,7 +476,9 @@ TEST_F(ControllerTest, AnUnreadableGameIsNeitherCountedNorClickedAndTheStatusSay
         const char* watching;  // the status before autoplay
         const char* stopped;   // the status autoplay stops with
         const char* advice;
-        bool zoomReset;  // the page zoom may be the cause: reset once before the stop
+        // Ctrl+0 before the stop: only where the game's score bar shows a scale that does not
+        // read, which none of these pictures does (the user's zoom is theirs to keep).
+        bool zoomReset;
     };
     const Case cases[] = {
         {"cut off",
@@ -499,13 +501,13 @@ TEST_F(ControllerTest, AnUnreadableGameIsNeitherCountedNorClickedAndTheStatusSay
              desk.FillRect(game, {X - 600, Y + 40, X + 240, Y + 460}, MakeColour(24, 64, 56));
          },
          [&] { Show("play-seed7"); }, "Game unreadable", "Game unreadable",
-         "nothing on it can be read", true},
+         "nothing on it can be read", false},
         {"no game",
          [&] {
              desk.FillRect(game, {0, 0, 1599, 999}, MakeColour(24, 64, 56));
          },
          [&] { Show("play-seed7"); }, "Searching for game area", "Game area not found",
-         "not found in the browser window", true},
+         "not found in the browser window", false},
     };
     Settings().AlwaysPlayAgain = true;
     for (const Case& c : cases) {
