@@ -422,8 +422,19 @@ void PlayController::StatusTick() {
         SetState(unreadable.empty() ? "Monitoring game" : unreadable);
     } else if (screen_.HasWindow()) {
         noGameHintLogged_ = false;
-        SetState(screen_.locator.zoomResetPending ? "searching for game area"
-                                                  : "Searching for game area");
+        if (const int percent = UnreadableScalePercent(); percent > 0) {
+            // The game was seen, at a page zoom or desktop scale that does not read: searching on
+            // would not find it, the user can change it.
+            if (adviceLogged_ != LocateFailure::kUnrecognised) {
+                adviceLogged_ = LocateFailure::kUnrecognised;
+                Log("cannot read the game: " +
+                    UnreadableAdvice(LocateFailure::kUnrecognised, percent));
+            }
+            SetState(UnreadableStatus(LocateFailure::kUnrecognised, percent));
+        } else {
+            SetState(screen_.locator.zoomResetPending ? "searching for game area"
+                                                      : "Searching for game area");
+        }
     } else if (noGameHint_.empty()) {
         SetState("Game Not Found");
     } else {

@@ -477,7 +477,7 @@ TEST_F(ControllerTest, AnUnreadableGameIsNeitherCountedNorClickedAndTheStatusSay
         const char* stopped;   // the status autoplay stops with
         const char* advice;
         // Ctrl+0 before the stop: only where the game's score bar shows a scale that does not
-        // read, which none of these pictures does (the user's zoom is theirs to keep).
+        // read (the user's zoom is theirs to keep).
         bool zoomReset;
     };
     const Case cases[] = {
@@ -508,6 +508,15 @@ TEST_F(ControllerTest, AnUnreadableGameIsNeitherCountedNorClickedAndTheStatusSay
          },
          [&] { Show("play-seed7"); }, "Searching for game area", "Game area not found",
          "not found in the browser window", false},
+        {"zoomed out to 80 %",
+         [&] {
+             // The score bar as a browser draws it at 80 %: the scale is seen, the game does not
+             // read, and resetting the page zoom is what helps.
+             desk.FillRect(game, {0, 0, 1599, 999}, MakeColour(24, 64, 56));
+             desk.FillRect(game, {100, 100, 100 + 136 - 1, 100 + 20 - 1}, MakeColour(33, 33, 33));
+         },
+         [&] { Show("play-seed7"); }, "Zoom 80%: unreadable", "Zoom 80%: unreadable",
+         "drawn at 80% of its size", true},
     };
     Settings().AlwaysPlayAgain = true;
     for (const Case& c : cases) {
