@@ -49,32 +49,43 @@ void OnDisplayLost(Display* display, void*) {
     std::_Exit(EXIT_FAILURE);
 }
 
-// The connection the exit check looks at: its socket and the display's name. Plain data, so the
-// exit handler never touches a destroyed object.
-std::atomic<int> watchedSocket{-1};
-char watchedName[256] = "";
+// The connections the exit check looks at: each one's socket and display name. Plain data, so
+// the exit handler never touches a destroyed object. More than one connection can be open at a
+// time (a bug report opens a short-lived one beside the backend's), and closing one must not end
+// the watch on the others.
+struct Watched {
+    std::atomic<int> socket{-1};
+    char name[256] = "";
+};
+constexpr int kWatchedSlots = 8;
+Watched watched[kWatchedSlots];
 
-// Whether the server has hung up on `fd`: the socket reports a hang-up or an error, or reads
-// end of file. Looks without reading anything Xlib has not read yet.
-bool ServerHungUp(int fd) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 0) <= 0) {
-        return false;
-    }
-    if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-        return true;
-    }
-    char byte = 0;
-    const ssize_t n = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+// How long the exit check waits for the hang-up of a connection that is still open. The server
+// closes its clients one after the other, so the toolkit may see its own connection end and
+// call exit() a moment before the server reaches this one. Only an exit while a connection is
+// still open waits: a normal end closes the connections first.
+constexpr int kHangUpWaitMs = 1000;
+
+// Whether the server has hung up on `fd`, waiting up to `wait_ms` for it. POLLRDHUP reports the
+// peer's close even when unread replies are still queued, and reads nothing Xlib has not read.
+bool ServerHungUp(int fd, int wait_ms) {
+    pollfd p{fd, POLLRDHUP, 0};
+    int ready = 0;
+    do {
+        ready = ::poll(&p, 1, wait_ms);
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 // Another library sharing the process (the toolkit's own X connection) may see the server go
 // first and end the process with exit(); the line must reach the log all the same.
 void CheckDisplayAtExit() {
-    const int fd = watchedSocket.exchange(-1);
-    if (fd >= 0 && ServerHungUp(fd)) {
-        WriteLostLine(DisplayLostMessage(watchedName));
+    for (Watched& w : watched) {
+        const int fd = w.socket.exchange(-1);
+        if (fd >= 0 && ServerHungUp(fd, kHangUpWaitMs)) {
+            WriteLostLine(DisplayLostMessage(w.name));
+            return;
+        }
     }
 }
 
@@ -93,13 +104,25 @@ void EndProcessWhenDisplayIsLost(Display* display) {
     static const bool checkAtExit = (std::atexit(CheckDisplayAtExit) == 0);
     (void)checkAtExit;
     const char* name = DisplayString(display);
-    std::snprintf(watchedName, sizeof watchedName, "%s", name != nullptr ? name : "");
-    watchedSocket = ConnectionNumber(display);
+    for (Watched& w : watched) {
+        int free = -1;
+        if (w.socket.compare_exchange_strong(free, -2)) {
+            // -2 holds the slot while its name is written; the exit check skips it until then.
+            std::snprintf(w.name, sizeof w.name, "%s", name != nullptr ? name : "");
+            w.socket = ConnectionNumber(display);
+            return;
+        }
+    }
+    // More connections than slots: this one still ends the process through Xlib's handler.
 }
 
 void ForgetDisplay(Display* display) {
-    int fd = ConnectionNumber(display);
-    watchedSocket.compare_exchange_strong(fd, -1);
+    for (Watched& w : watched) {
+        int fd = ConnectionNumber(display);
+        if (w.socket.compare_exchange_strong(fd, -1)) {
+            return;
+        }
+    }
 }
 
 }  // namespace x11

@@ -6,7 +6,9 @@
 #include <X11/Xlib.h>
 #include <sys/socket.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "platform/x11/x11_backend.h"
 #include "platform/x11/x_connection.h"
@@ -45,6 +47,38 @@ TEST(X11ConnectionEndDeathTest, ALostDisplayEndsTheProcessWithAClearLine) {
         },
         ::testing::ExitedWithCode(EXIT_FAILURE), "the X display was closed.*\nlogged: yes");
     (void)logged;
+}
+
+// The toolkit's own connection sees the server go and calls exit() while the assistant's
+// connection is still open. The line must be logged even when another, short-lived connection
+// was opened and closed meanwhile, and even when the server reaches this connection a moment
+// after the exit began.
+TEST(X11ConnectionEndDeathTest, AnExitByAnotherLibraryStillLogsTheLostDisplay) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const int hangUpDelayMs : {0, 300}) {
+        SCOPED_TRACE(hangUpDelayMs);
+        EXPECT_EXIT(
+            {
+                SetDisplayLostLog([](const std::string& line) {
+                    const bool logged = line.find("the X display was closed") != std::string::npos;
+                    std::fprintf(stderr, "logged: %s\n", logged ? "yes" : "no");
+                });
+                auto held =
+                    std::make_unique<x11::XConnection>(x11::DisplayPtr(XOpenDisplay(nullptr)));
+                { x11::XConnection brief(x11::DisplayPtr(XOpenDisplay(nullptr))); }
+                const int fd = ConnectionNumber(held->display());
+                std::thread([fd, hangUpDelayMs] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(hangUpDelayMs));
+                    shutdown(fd, SHUT_RDWR);
+                }).detach();
+                if (hangUpDelayMs == 0) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+                held.release();  // the toolkit's exit() leaves it open
+                std::exit(1);
+            },
+            ::testing::ExitedWithCode(EXIT_FAILURE), "logged: yes");
+    }
 }
 
 }  // namespace
