@@ -39,6 +39,12 @@ die() {
 command -v xdotool >/dev/null || die "xdotool is missing (scripts/deps.sh test)"
 
 work=$(mktemp -d /tmp/zibbo-setup-test.XXXXXX)
+# A test killed at its time limit runs no trap, and the test runner kills its child processes with
+# it: a watcher that is no child of the test (setsid -f) then ends the wine session (its Xvfb and
+# wineserver, which outlive the test otherwise) and removes the folder.
+setsid -f sh -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done
+    "$2" stop "$3"
+    rm -rf "$3"' sh $$ "$session" "$work" </dev/null >/dev/null 2>&1
 program_pid=""
 cleanup() {
     [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
