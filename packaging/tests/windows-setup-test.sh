@@ -58,13 +58,14 @@ cp "$setup" "$zip" "$probe_exe" "$work/files/"
 setup=$work/files/$(basename "$setup")
 zip=$work/files/$(basename "$zip")
 probe_exe=$work/files/$(basename "$probe_exe")
+# The wine session of this test's own folder, for the shared window helpers.
+build=$work probe=$probe_exe
+. "$source_dir/tests/win32/wine_x11_helpers.sh"
 
 echo "== a fresh wine prefix (at ${SECONDS} s)"
-"$session" start "$work"
+wine_x11_start
 export WINEPREFIX=$work/wineprefix WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-DISPLAY=":$(head -n1 "$work/wine-session/display")"
-export DISPLAY
 wine() { "$session" run "$work" "$@" </dev/null; }
 # The Linux path of a Windows folder named by an environment variable.
 folder_of() {
@@ -97,30 +98,18 @@ mkdir -p "$portable"
 echo "the zip holds $(wc -l <"$work/zip-files") files"
 
 # Waits up to 60 s for the window titled $1; prints the probe's "x y width height topmost".
-wait_window() {
-    local info deadline=$((SECONDS + 60))
-    while ((SECONDS < deadline)); do
-        if info=$(wine "$probe_exe" "$1" 2>/dev/null | tr -d '\r') && [ -n "$info" ]; then
-            echo "$info"
-            return 0
-        fi
-        sleep 0.2
-    done
-    return 1
-}
+wait_window() { wait_for_window "$1" 60; }
 shot() {
     [ -n "${ZIBBO_SCREENSHOT_DIR:-}" ] || return 0
     mkdir -p "$ZIBBO_SCREENSHOT_DIR"
     sleep 1  # let the window finish painting
-    wine "$probe_exe" "$1" "Z:$(cd "$ZIBBO_SCREENSHOT_DIR" && pwd)/$2" >/dev/null ||
+    probe_window "$1" "Z:$(cd "$ZIBBO_SCREENSHOT_DIR" && pwd)/$2" >/dev/null ||
         fail "no picture $2"
 }
 # The first save as a user makes it, with real X input: Options > Program options from the menu
 # bar right above the client area (x y), then Return, the dialog's OK.
 save_options() {
-    xdotool mousemove $(($1 + 22)) $(($2 - 10)) click 1
-    sleep 0.5
-    xdotool mousemove $(($1 + 47)) $(($2 + 12)) click 1
+    click_menu_item "$1" "$2" 22 47
     wait_window "Program options" >/dev/null || {
         fail "Options > Program options did not open"
         return 1
@@ -130,13 +119,9 @@ save_options() {
 }
 # Ends the program with a real click into its window and a real Escape (x y of its client area).
 end_program() {
-    xdotool mousemove $(($1 + 100)) $(($2 + 150)) click 1
+    click_client "$1" "$2" 100 150
     xdotool key Escape
-    for _ in $(seq 1 100); do
-        kill -0 "$program_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$program_pid" 2>/dev/null; then
+    if ! wait_for_exit "$program_pid"; then
         fail "Escape did not end the program"
         kill "$program_pid" 2>/dev/null || true
     fi

@@ -13,10 +13,8 @@
 set -euo pipefail
 session=$1 build=$2 program=$3 probe=$4
 title="Blorp Zibbo 2.4 - Pogo Version"
-
-"$session" start "$build"
-export DISPLAY=":$(head -n1 "$build/wine-session/display")"
-command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/deps.sh test)"; exit 1; }
+. "$(dirname "$0")/wine_x11_helpers.sh"
+wine_x11_start
 
 fail() {
     echo "FAIL: $*"
@@ -33,32 +31,18 @@ start_program() {
 
 # Waits until the program has ended, successfully, after "$1".
 wait_end() {
-    for _ in $(seq 1 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "$1 did not end blorp-zibbo.exe"
+    wait_for_exit "$pid" || fail "$1 did not end blorp-zibbo.exe"
     wait "$pid" || fail "blorp-zibbo.exe ended with an error after $1"
     pid=""
     echo "$1 ended the run"
 }
 
-# Prints "x y width height topmost" of the client area, or fails.
-probe() {
-    local out
-    out=$("$session" run "$build" "$probe" "${title}" "$@" 2>/dev/null | tr -d '\r') || return 1
-    echo "$out"
-}
-
 # Waits for the window; sets info to the probe's line.
 wait_window() {
-    info=""
-    for _ in $(seq 1 150); do
-        info=$(probe) && break
-        kill -0 "$pid" 2>/dev/null || fail "blorp-zibbo.exe ended before its window showed"
-        sleep 0.2
-    done
-    [ -n "$info" ] || fail "no window titled '$title'"
+    local status=0
+    info=$(wait_for_window "$title" 30 "$pid") || status=$?
+    ((status != 2)) || fail "blorp-zibbo.exe ended before its window showed"
+    ((status == 0)) || fail "no window titled '$title'"
 }
 
 start_program
@@ -74,7 +58,7 @@ shot() {
     [ -n "${ZIBBO_SCREENSHOT_DIR:-}" ] || return 0
     mkdir -p "$ZIBBO_SCREENSHOT_DIR"
     sleep 0.5  # let the window finish painting
-    title=${2:-$title} probe "Z:$(cd "$ZIBBO_SCREENSHOT_DIR" && pwd)/$1" >/dev/null ||
+    probe_window "${2:-$title}" "Z:$(cd "$ZIBBO_SCREENSHOT_DIR" && pwd)/$1" >/dev/null ||
         fail "no picture $1"
 }
 shot win32-main.png
@@ -82,7 +66,7 @@ shot win32-main.png
 # Waits until the client height is $1.
 wait_height() {
     for _ in $(seq 1 50); do
-        read -r x y width height topmost <<<"$(probe)"
+        read -r x y width height topmost <<<"$(probe_window "$title")"
         [ "$height" = "$1" ] && return 0
         sleep 0.1
     done
@@ -90,12 +74,12 @@ wait_height() {
 }
 
 # Collapse: the button's middle, 117 + 50 across and 274 + 14 down in the client area.
-xdotool mousemove $((x + 167)) $((y + 288)) click 1
+click_client "$x" "$y" 167 288
 wait_height 96
 echo "collapsed: client ${width}x${height}"
 shot win32-collapsed.png
 # The same button, moved up by the collapse, is now Expand.
-xdotool mousemove $((x + 167)) $((y + 288 - 232)) click 1
+click_client "$x" "$y" 167 $((288 - 232))
 wait_height 328
 echo "expanded again: client ${width}x${height}"
 
@@ -103,23 +87,13 @@ echo "expanded again: client ${width}x${height}"
 # the title at $1 and its first item at $2 pixels from the client's left edge; checks that the
 # window titled $3 opened, saves its picture as $4 and closes it with a real Escape.
 dialog_from_menu() {
-    xdotool mousemove $((x + $1)) $((y - 10)) click 1
-    sleep 0.5
-    xdotool mousemove $((x + $2)) $((y + 12)) click 1
-    local shown=""
-    for _ in $(seq 1 50); do
-        shown=$(title="$3" probe) && break
-        sleep 0.1
-    done
-    [ -n "$shown" ] || fail "'$3' did not open from the menu"
+    click_menu_item "$x" "$y" "$1" "$2"
+    local shown
+    shown=$(wait_for_window "$3" 5) || fail "'$3' did not open from the menu"
     echo "$3: $shown"
     shot "$4" "$3"
     xdotool key Escape
-    for _ in $(seq 1 50); do
-        title="$3" probe >/dev/null || break
-        sleep 0.1
-    done
-    title="$3" probe >/dev/null && fail "Escape did not close '$3'"
+    wait_for_no_window "$3" 5 || fail "Escape did not close '$3'"
     kill -0 "$pid" 2>/dev/null || fail "closing '$3' ended the program"
 }
 dialog_from_menu 22 47 "Program options" win32-options.png  # Options -> Program options
@@ -129,15 +103,10 @@ dialog_from_menu 107 127 "About Blorp Zibbo" win32-about.png  # Help -> About Bl
 # the folder are typed with real keys (Alt+F moves to the folder box and selects its text), Alt+S
 # saves, and the report's files are then in the folder the test chose.
 reports=$(mktemp -d "$(cd "$build" && pwd)/bug-report-test.XXXXXX")
-xdotool mousemove $((x + 107)) $((y - 10)) click 1
+click_client "$x" "$y" 107 -10
 sleep 0.5
 xdotool key s
-shown=""
-for _ in $(seq 1 50); do
-    shown=$(title="Send Bug Report" probe) && break
-    sleep 0.1
-done
-[ -n "$shown" ] || fail "'Send Bug Report' did not open from the menu"
+shown=$(wait_for_window "Send Bug Report" 5) || fail "'Send Bug Report' did not open from the menu"
 echo "Send Bug Report: $shown"
 xdotool type --delay 20 "The board froze"
 xdotool key alt+f
@@ -156,15 +125,11 @@ done
 grep -q "The board froze" "$report/report.txt" || fail "report.txt lacks the typed description"
 echo "report saved: $(ls "$report" | tr '\n' ' ')"
 xdotool key Escape
-for _ in $(seq 1 50); do
-    title="Send Bug Report" probe >/dev/null || break
-    sleep 0.1
-done
-title="Send Bug Report" probe >/dev/null && fail "Escape did not close 'Send Bug Report'"
+wait_for_no_window "Send Bug Report" 5 || fail "Escape did not close 'Send Bug Report'"
 rm -rf "$reports"
 
 # Escape as a real key to the focused window (the clicks gave it the focus) ends the run.
-xdotool mousemove $((x + 100)) $((y + 150)) click 1
+click_client "$x" "$y" 100 150
 xdotool key Escape
 wait_end "Escape"
 

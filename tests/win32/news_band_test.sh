@@ -18,6 +18,7 @@ fail() {
     exit 1
 }
 
+. "$(dirname "$0")/wine_x11_helpers.sh"
 "$session" start "$build"
 export DISPLAY=":$(head -n1 "$build/wine-session/display")"
 read -r port _ <<<"$ZIBBO_NEWS_SERVER"
@@ -46,8 +47,7 @@ pid=$!
 
 # The band's place: 71 x 14 pixels at 75 from the client's right and 17 from its bottom.
 band() {
-    "$session" run "$build" "$probe" "$title" --pixels 152 311 71 14 2>/dev/null | tr -d '\r' |
-        sed -n 2p
+    probe_window "$title" --pixels 152 311 71 14 | sed -n 2p
 }
 first=""
 for _ in $(seq 1 150); do
@@ -62,8 +62,8 @@ done
 echo "band shown: $first"
 if [ -n "${ZIBBO_SCREENSHOT_DIR:-}" ]; then
     mkdir -p "$ZIBBO_SCREENSHOT_DIR"
-    "$session" run "$build" "$probe" "$title" "Z:$(cd "$ZIBBO_SCREENSHOT_DIR" && pwd)/win32-news.png" \
-        >/dev/null || fail "no picture win32-news.png"
+    probe_window "$title" "Z:$(cd "$ZIBBO_SCREENSHOT_DIR" && pwd)/win32-news.png" >/dev/null ||
+        fail "no picture win32-news.png"
 fi
 # Several scroll steps of 150 ms later the band shows another part of the message.
 moved=""

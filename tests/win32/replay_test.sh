@@ -14,11 +14,8 @@ session=$1 build=$2 program=$3 probe=$4 table=$5 manifest=$6
 title="Blorp Zibbo 2.4 - Pogo Version"
 # The table's place on the 1920 x 1080 screen: clear of the program's window.
 table_x=640 table_y=300
-
-"$session" start "$build"
-DISPLAY=":$(head -n1 "$build/wine-session/display")"
-export DISPLAY
-command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/deps.sh test)"; exit 1; }
+. "$(dirname "$0")/wine_x11_helpers.sh"
+wine_x11_start
 
 work=$build/replay-test
 table_out=$work/table.txt
@@ -62,13 +59,10 @@ echo "recorded: $screens screens, games=$games tokens=$tokens best=$best"
 
 "$session" run "$build" "$work/$(basename "$program")" >"$work/program.txt" 2>&1 &
 pid=$!
-info=""
-for _ in $(seq 1 150); do
-    info=$("$session" run "$build" "$probe" "$title" 2>/dev/null | tr -d '\r') && break
-    kill -0 "$pid" 2>/dev/null || fail "blorp-zibbo.exe ended before its window showed"
-    sleep 0.2
-done
-[ -n "$info" ] || fail "no window titled '$title'"
+status=0
+info=$(wait_for_window "$title" 30 "$pid") || status=$?
+((status != 2)) || fail "blorp-zibbo.exe ended before its window showed"
+((status == 0)) || fail "no window titled '$title'"
 read -r x y width height _ <<<"$info"
 echo "program window: client ${width}x${height} at $x,$y; table at $table_x,$table_y"
 
@@ -90,7 +84,7 @@ done
 run_log | grep -q ' monitor board=' || fail "blorp-zibbo.exe did not find the replay table"
 
 # AutoPlay: the button's middle, 117 + 50 across and 240 + 14 down in the client area.
-xdotool mousemove $((x + 167)) $((y + 254)) click 1
+click_client "$x" "$y" 167 254
 started=$(date +%s)
 while ! table_said | grep -q '^end '; do
     kill -0 "$pid" 2>/dev/null || fail "blorp-zibbo.exe ended during the game"
@@ -120,14 +114,10 @@ echo "program: $counters"
     fail "the program counted '$counters', the recorded game 'games=$games tokens=$tokens best=$best'"
 
 # AutoPlay off with a second real click, then a real Escape to the focused window ends the run.
-xdotool mousemove $((x + 167)) $((y + 254)) click 1
+click_client "$x" "$y" 167 254
 sleep 0.3
 xdotool key Escape
-for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "Escape did not end blorp-zibbo.exe"
+wait_for_exit "$pid" || fail "Escape did not end blorp-zibbo.exe"
 wait "$pid" || fail "blorp-zibbo.exe ended with an error"
 pid=""
 echo "played the recorded game to its end in ${played} s, every press inside its target"

@@ -1,0 +1,71 @@
+# Sourced by the tests that work a Windows program's windows under wine with real X input
+# (xdotool on the wine session's private display): starting the session, finding a window by its
+# title with window-probe.exe, clicking at a point of its client area and waiting for a window or
+# a process to come or go.
+# The sourcing script sets: session (tools/wine-session.sh), build (the session's folder, as given
+# to wine-session.sh) and probe (window-probe.exe).
+
+# Starts the wine session (or joins the one running) and points xdotool at its display.
+wine_x11_start() {
+    "$session" start "$build"
+    DISPLAY=":$(head -n1 "$build/wine-session/display")"
+    export DISPLAY
+    command -v xdotool >/dev/null || {
+        echo "xdotool is missing (scripts/deps.sh test)"
+        exit 1
+    }
+}
+
+# Prints the probe's "x y width height topmost" of the client area of the window titled $1 (more
+# arguments go to the probe: a picture to save, --pixels); status 1 when there is no such window.
+probe_window() {
+    local title=$1 out
+    shift
+    out=$("$session" run "$build" "$probe" "$title" "$@" </dev/null 2>/dev/null | tr -d '\r') ||
+        return 1
+    [ -n "$out" ] || return 1
+    echo "$out"
+}
+
+# Waits up to $2 seconds for the window titled $1 and prints the probe's line; status 1 when it
+# did not show, 2 when process $3 (if given) ended first.
+wait_for_window() {
+    local title=$1 seconds=$2 pid=${3:-} deadline=$((SECONDS + $2))
+    while :; do
+        probe_window "$title" && return 0
+        [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || return 2
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+# Waits up to $2 seconds until no window is titled $1; status 1 when one still is.
+wait_for_no_window() {
+    local deadline=$((SECONDS + $2))
+    while probe_window "$1" >/dev/null; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+# A real left click at $3,$4 in the client area whose top-left corner is $1,$2.
+click_client() {
+    xdotool mousemove $(($1 + $3)) $(($2 + $4)) click 1
+}
+
+# Real clicks on a menu of the menu bar (which lies right above the client area at $1,$2): its
+# title at $3 and its first item at $4 pixels from the client area's left edge.
+click_menu_item() {
+    click_client "$1" "$2" "$3" -10
+    sleep 0.5
+    click_client "$1" "$2" "$4" 12
+}
+
+# Waits up to 10 s for process $1 to end; status 1 when it still runs.
+wait_for_exit() {
+    for _ in $(seq 1 100); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    ! kill -0 "$1" 2>/dev/null
+}
