@@ -151,22 +151,9 @@ BugReportWindow::~BugReportWindow() = default;
 
 void BugReportWindow::Run(HWND owner) {
     const std::vector<WORD> words = BuildTemplate(contents_);
-    DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
-                            reinterpret_cast<const DLGTEMPLATE*>(words.data()), owner,
-                            &BugReportWindow::DialogProc, reinterpret_cast<LPARAM>(this));
-}
-
-INT_PTR CALLBACK BugReportWindow::DialogProc(HWND dialog, UINT message, WPARAM wParam,
-                                             LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        auto* self = reinterpret_cast<BugReportWindow*>(lParam);
-        self->dialog_ = dialog;
-        self->OnInit();
-        return TRUE;  // the focus to the first control: the description
-    }
-    auto* self = reinterpret_cast<BugReportWindow*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    return self != nullptr ? self->Handle(message, wParam, lParam) : FALSE;
+    DialogBoxIndirectParamW(
+        GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(words.data()), owner,
+        &DialogProcedure<BugReportWindow>::Proc, reinterpret_cast<LPARAM>(this));
 }
 
 void BugReportWindow::OnInit() {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "shell/win32/app/window_class.h"
 #include "support/bug_report_bundle.h"
 
 namespace zibbo {
@@ -37,7 +38,11 @@ class BugReportWindow {
   private:
     struct Reading;
 
-    static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    friend struct DialogProcedure<BugReportWindow>;
+    void Attach(HWND dialog) {
+        dialog_ = dialog;
+        OnInit();  // the focus then goes to the first control: the description
+    }
     INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void OnInit();
     void OnReadingDone();

@@ -22,6 +22,7 @@
 #include "shell/win32/app/gdi_handles.h"
 #include "shell/win32/app/news_band.h"
 #include "shell/win32/app/shell_url_opener.h"
+#include "shell/win32/app/window_class.h"
 #include "ui/picture/board_view_state.h"
 
 namespace zibbo::win32 {
@@ -51,7 +52,8 @@ class MainWindow final : private MainShell {
     };
     enum class Face { kNormal, kHot, kPressed, kDisabled };
 
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    friend struct WindowProcedure<MainWindow>;
+    void Attach(HWND hwnd);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     bool Create(int showCommand);

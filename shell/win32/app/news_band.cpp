@@ -50,13 +50,7 @@ NewsBand::~NewsBand() {
 
 bool NewsBand::Create(HWND parent, Rect area) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = &NewsBand::WindowProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kBandClass;
-    if (RegisterClassExW(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    if (!WindowProcedure<NewsBand>::Register(instance, kBandClass)) {
         return false;
     }
     // Hidden until something is due; the parent's clicks and paints stay the parent's.
@@ -76,19 +70,6 @@ bool NewsBand::Create(HWND parent, Rect area) {
         return false;
     }
     return true;
-}
-
-LRESULT CALLBACK NewsBand::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        auto* self = static_cast<NewsBand*>(create->lpCreateParams);
-        // Known from the first message on: the creation's own messages need the handle.
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<NewsBand*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    return self != nullptr ? self->Handle(message, wParam, lParam)
-                           : DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 LRESULT NewsBand::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

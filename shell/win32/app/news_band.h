@@ -17,6 +17,7 @@
 
 #include "platform/geometry.h"
 #include "shell/win32/app/back_buffer.h"
+#include "shell/win32/app/window_class.h"
 #include "ticker/ticker_band_model.h"
 #include "ticker/ticker_download.h"
 #include "ticker/ticker_worker.h"
@@ -53,7 +54,8 @@ class NewsBand {
     HWND Handle() const { return hwnd_; }
 
   private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    friend struct WindowProcedure<NewsBand>;
+    void Attach(HWND hwnd) { hwnd_ = hwnd; }
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void OnScrollTick();
     void OnCompositionTick();

@@ -76,22 +76,9 @@ bool OptionsDialog::Run(HWND owner) {
     const std::vector<WORD> words = BuildTemplate();
     const INT_PTR result = DialogBoxIndirectParamW(
         GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(words.data()), owner,
-        &OptionsDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+        &DialogProcedure<OptionsDialog>::Proc, reinterpret_cast<LPARAM>(this));
     dialog_ = nullptr;
     return result == IDOK;
-}
-
-INT_PTR CALLBACK OptionsDialog::DialogProc(HWND dialog, UINT message, WPARAM wParam,
-                                           LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        auto* self = reinterpret_cast<OptionsDialog*>(lParam);
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        self->dialog_ = dialog;
-        self->Init();
-        return TRUE;
-    }
-    auto* self = reinterpret_cast<OptionsDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    return self != nullptr ? self->Handle(message, wParam, lParam) : FALSE;
 }
 
 void OptionsDialog::Init() {

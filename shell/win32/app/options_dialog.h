@@ -12,6 +12,7 @@
 #include "settings/options_model.h"
 #include "settings/program_settings.h"
 #include "shell/win32/app/gdi_handles.h"
+#include "shell/win32/app/window_class.h"
 
 namespace zibbo::win32 {
 
@@ -25,7 +26,11 @@ class OptionsDialog {
     bool Run(HWND owner);
 
   private:
-    static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    friend struct DialogProcedure<OptionsDialog>;
+    void Attach(HWND dialog) {
+        dialog_ = dialog;
+        Init();
+    }
     INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     void Init();
