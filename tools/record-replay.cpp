@@ -25,12 +25,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/controller/headless_driver.h"
-#include "engine/engine.h"
-#include "platform/platform.h"
 #include "platform/x11/x11_backend.h"
-#include "screen/game_screen.h"
-#include "settings/program_settings.h"
+#include "tools/practice_table.h"
 #include "vision/image_file.h"
 #include "vision/imaging.h"
 
@@ -48,19 +44,8 @@ void SleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// The value of " key=value" in the table's title; empty when the key is not there.
-std::string Field(const std::string& text, const std::string& key) {
-    const std::size_t at = text.find(" " + key + "=");
-    if (at == std::string::npos) {
-        return {};
-    }
-    const std::size_t begin = at + key.size() + 2;
-    return text.substr(begin, text.find(' ', begin) - begin);
-}
-
-int Number(const std::string& text, const std::string& key) {
-    return std::atoi(Field(text, key).c_str());
-}
+using practice::Field;
+using practice::Number;
 
 // The input device of the real desktop, with a look at every press of the left button: just
 // before it goes down and just after it comes up again.
@@ -243,34 +228,6 @@ class Recorder {
     std::string failure_;
 };
 
-pid_t StartBrowser(unsigned seed) {
-    const std::string command =
-        std::string(ZIBBO_SOURCE_DIR) +
-        "/tools/practice-browser.sh --size 1600x1000 'seed=" + std::to_string(seed) + "'";
-    pid_t pid = 0;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char line[64] = {};
-        if (std::fgets(line, sizeof line, pipe)) {
-            pid = pid_t(std::atoi(line));
-        }
-        pclose(pipe);
-    }
-    return pid;
-}
-
-WindowId WaitForTable() {
-    WindowSystem& windows = Platform().Windows();
-    for (int i = 0; i < 300; ++i) {
-        for (WindowId w : windows.TopLevelWindows()) {
-            if (windows.Title(w).rfind("Practice table", 0) == 0) {
-                return w;
-            }
-        }
-        SleepMs(100);
-    }
-    return kNoWindow;
-}
-
 bool WriteRecording(const Recorder& recorder, unsigned seed, const PlayController& controller,
                     const std::filesystem::path& out) {
     std::filesystem::create_directories(out);
@@ -315,12 +272,13 @@ int Record(unsigned seed, const std::filesystem::path& out) {
         return 1;
     }
     InstallBackend(opened.backend.get());
-    const pid_t browser = StartBrowser(seed);
+    const pid_t browser =
+        practice::StartBrowser("--size 1600x1000", "seed=" + std::to_string(seed));
     if (browser <= 0) {
         std::cerr << "record-replay: Chromium did not start\n";
         return 1;
     }
-    const WindowId table = WaitForTable();
+    const WindowId table = practice::WaitForTable(30);
     int status = 1;
     if (table == kNoWindow) {
         std::cerr << "record-replay: the practice table did not open\n";
@@ -330,14 +288,10 @@ int Record(unsigned seed, const std::filesystem::path& out) {
         WatchedBackend watched(
             *opened.backend, [&] { recorder.BeforePress(); }, [&] { recorder.AfterRelease(); });
         InstallBackend(&watched);
-        Settings() = ProgramSettings{};
-        Settings().PlaySpeed = 1;
-        Engine engine(seed);
-        GameScreen screen;
-        SystemDateTime dateTime;
-        HeadlessDriver driver(screen, engine, dateTime);
-        PlayController& controller = driver.Controller();
-        if (!driver.RunUntil([&] { return screen.IsValid(); }, 15000)) {
+        practice::HeadlessPlay play(seed);
+        HeadlessDriver& driver = play.driver;
+        PlayController& controller = play.Controller();
+        if (!play.FindGame()) {
             std::cerr << "record-replay: the game was not found\n";
         } else {
             controller.ToggleAutoPlay();

@@ -17,12 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/controller/headless_driver.h"
-#include "engine/engine.h"
-#include "platform/platform.h"
 #include "platform/x11/x11_backend.h"
-#include "screen/game_screen.h"
-#include "settings/program_settings.h"
+#include "tools/practice_table.h"
 #include "vision/image_file.h"
 #include "vision/imaging.h"
 
@@ -32,35 +28,6 @@ using namespace zibbo;
 
 constexpr const char* kPrivateMarker = "ZIBBO_DEMO_PRIVATE_DISPLAY";
 constexpr int kNoDisplay = 3;
-
-// Starts the practice table in Chromium and returns the browser's process id (0 on failure).
-pid_t StartBrowser(unsigned seed) {
-    const std::string command =
-        std::string(ZIBBO_SOURCE_DIR) +
-        "/tools/practice-browser.sh --size 1600x1000 'seed=" + std::to_string(seed) + "'";
-    pid_t pid = 0;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char line[64] = {};
-        if (std::fgets(line, sizeof line, pipe)) {
-            pid = pid_t(std::atoi(line));
-        }
-        pclose(pipe);
-    }
-    return pid;
-}
-
-WindowId WaitForTable(int seconds) {
-    WindowSystem& windows = Platform().Windows();
-    for (int i = 0; i < seconds * 10; ++i) {
-        for (WindowId w : windows.TopLevelWindows()) {
-            if (windows.Title(w).rfind("Practice table", 0) == 0) {
-                return w;
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return kNoWindow;
-}
 
 // Runs this program again under a private Xvfb display that tools/with-xvfb.sh starts and stops.
 int RerunOnPrivateDisplay(int argc, char** argv) {
@@ -96,31 +63,29 @@ int Play(unsigned seed, const std::string& capturePath) {
     }
     InstallBackend(opened.backend.get());
 
-    const pid_t browser = StartBrowser(seed);
+    const pid_t browser =
+        practice::StartBrowser("--size 1600x1000", "seed=" + std::to_string(seed));
     if (browser <= 0) {
         std::cerr << "zibbo-demo: could not start Chromium with the practice table\n";
         return 1;
     }
     int status = 0;
-    const WindowId table = WaitForTable(30);
+    const WindowId table = practice::WaitForTable(30);
     if (table == kNoWindow) {
         std::cerr << "zibbo-demo: the practice table did not open within 30 s\n";
         status = 1;
     } else {
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // first paint
-        ProgramSettings& settings = Settings();
-        settings.PlaySpeed = 1;
-        Engine engine(seed);
-        GameScreen screen;
-        SystemDateTime dateTime;
-        HeadlessDriver driver(screen, engine, dateTime);
-        PlayController& controller = driver.Controller();
+        practice::HeadlessPlay play(seed);
+        GameScreen& screen = play.screen;
+        HeadlessDriver& driver = play.driver;
+        PlayController& controller = play.Controller();
         controller.SetLogSink([](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         });
         // The status timer looks for the game as it does in the window.
-        if (!driver.RunUntil([&] { return screen.IsValid(); }, 15000)) {
+        if (!play.FindGame()) {
             std::cerr << "zibbo-demo: the game was not found in the browser window ("
                       << driver.Window().texts[kStateSlot] << ")\n";
             if (!opened.no_game_hint.empty()) {
