@@ -36,47 +36,18 @@
 namespace zibbo {
 namespace {
 
+using e2e::Capture;
 using e2e::Field;
+using e2e::FindWindow;
 using e2e::Number;
 using e2e::Shell;
 using e2e::SleepMs;
+using e2e::WaitFor;
 
 namespace fs = std::filesystem;
 
 constexpr const char* kAssistantTitle = "Blorp Zibbo 2.4 - Pogo Version";
 const fs::path kExecutable = fs::path(ZIBBO_BINARY_DIR) / "app" / "blorp-zibbo";
-
-std::string Capture(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe)) {
-            out += buffer;
-        }
-        pclose(pipe);
-    }
-    return out;
-}
-
-bool WaitFor(const std::function<bool()>& done, int seconds) {
-    for (int i = 0; i < seconds * 10; ++i) {
-        if (done()) {
-            return true;
-        }
-        SleepMs(100);
-    }
-    return done();
-}
-
-WindowId FindWindow(const std::string& titlePrefix) {
-    WindowSystem& windows = Platform().Windows();
-    for (WindowId w : windows.TopLevelWindows()) {
-        if (windows.Title(w).rfind(titlePrefix, 0) == 0) {
-            return w;
-        }
-    }
-    return kNoWindow;
-}
 
 // One run of the real executable, from a folder of its own with its own settings file and log.
 class Assistant {
@@ -208,29 +179,10 @@ class Assistant {
 };
 
 // The display and the browser with the table, for the whole test program.
-class Table : public ::testing::Environment {
+class Table : public ::testing::Environment, public e2e::PracticeBrowser {
   public:
-    void SetUp() override {
-        X11OpenResult opened = OpenX11Backend();
-        ASSERT_TRUE(opened.backend) << opened.error;
-        backend = std::move(opened.backend);
-        InstallBackend(backend.get());
-        const std::string command =
-            std::string(ZIBBO_SOURCE_DIR) + "/tools/practice-browser.sh --size 1560x1000 'seed=3'";
-        browser = pid_t(std::atoi(Capture(command).c_str()));
-        ASSERT_GT(browser, 0) << "Chromium did not start";
-        WaitFor([&] { return (window = FindWindow("Practice table")) != kNoWindow; }, 30);
-        ASSERT_NE(window, kNoWindow) << "the practice table did not open";
-        SleepMs(2000);  // first paint
-    }
-    void TearDown() override {
-        InstallBackend(nullptr);
-        if (browser > 0) {
-            kill(browser, SIGTERM);
-        }
-    }
-
-    std::string Title() const { return Platform().Windows().Title(window); }
+    void SetUp() override { Open("--size 1560x1000", "seed=3", /*activate=*/false); }
+    void TearDown() override { Close(); }
 
     // Opens the table at `query` in the same window and waits until it shows it.
     bool Load(const std::string& query) const {
@@ -251,10 +203,6 @@ class Table : public ::testing::Environment {
         }
         return false;
     }
-
-    std::unique_ptr<Backend> backend;
-    pid_t browser = 0;
-    WindowId window = kNoWindow;
 };
 
 Table* table = nullptr;

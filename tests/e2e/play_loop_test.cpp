@@ -44,50 +44,14 @@ using e2e::SleepMs;
 constexpr unsigned kSeed = 3;
 
 // The display, the browser and its window, for the whole test program.
-class Table : public ::testing::Environment {
+class Table : public ::testing::Environment, public e2e::PracticeBrowser {
   public:
     void SetUp() override {
-        X11OpenResult opened = OpenX11Backend();
-        ASSERT_TRUE(opened.backend) << opened.error;
-        backend = std::move(opened.backend);
-        InstallBackend(backend.get());
-        const std::string command =
-            std::string(ZIBBO_SOURCE_DIR) +
-            "/tools/practice-browser.sh --size 1600x1000 'seed=" + std::to_string(kSeed) + "'";
-        if (FILE* pipe = popen(command.c_str(), "r")) {
-            char line[64] = {};
-            if (std::fgets(line, sizeof line, pipe)) {
-                browser = pid_t(std::atoi(line));
-            }
-            pclose(pipe);
-        }
-        ASSERT_GT(browser, 0) << "Chromium did not start";
-        WindowSystem& windows = Platform().Windows();
-        for (int i = 0; i < 300 && window == kNoWindow; ++i) {
-            for (WindowId w : windows.TopLevelWindows()) {
-                if (windows.Title(w).rfind("Practice table", 0) == 0) {
-                    window = w;
-                }
-            }
-            SleepMs(100);
-        }
-        ASSERT_NE(window, kNoWindow) << "the practice table did not open";
-        SleepMs(2000);  // first paint
-        Shell("xdotool windowactivate --sync " + std::to_string(window) + " >/dev/null 2>&1");
+        Open("--size 1600x1000", "seed=" + std::to_string(kSeed), /*activate=*/true);
     }
-    void TearDown() override {
-        InstallBackend(nullptr);
-        if (browser > 0) {
-            kill(browser, SIGTERM);
-        }
-    }
+    void TearDown() override { Close(); }
 
-    std::string Title() { return Platform().Windows().Title(window); }
     std::string Id() const { return std::to_string(window); }
-
-    std::unique_ptr<Backend> backend;
-    pid_t browser = 0;
-    WindowId window = kNoWindow;
 };
 
 Table* table = nullptr;

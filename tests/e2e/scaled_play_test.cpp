@@ -30,54 +30,18 @@ using e2e::SleepMs;
 
 constexpr unsigned kSeed = 3;
 
-class ScaledPlayTest : public ::testing::Test {
+class ScaledPlayTest : public ::testing::Test, protected e2e::PracticeBrowser {
   protected:
     void SetUp() override {
-        X11OpenResult opened = OpenX11Backend();
-        ASSERT_TRUE(opened.backend) << opened.error;
-        backend_ = std::move(opened.backend);
-        InstallBackend(backend_.get());
         Settings() = ProgramSettings{};
         Settings().PlaySpeed = 1;
         // 1100 x 700 at 1.5 is 1650 x 1050 screen pixels: the whole table on the display.
-        const std::string command =
-            std::string(ZIBBO_SOURCE_DIR) +
-            "/tools/practice-browser.sh --size 1100x700 --scale 1.5 'seed=" +
-            std::to_string(kSeed) + "'";
-        if (FILE* pipe = popen(command.c_str(), "r")) {
-            char line[64] = {};
-            if (std::fgets(line, sizeof line, pipe)) {
-                browser_ = pid_t(std::atoi(line));
-            }
-            pclose(pipe);
-        }
-        ASSERT_GT(browser_, 0) << "Chromium did not start";
-        WindowSystem& windows = Platform().Windows();
-        for (int i = 0; i < 300 && window_ == kNoWindow; ++i) {
-            for (WindowId w : windows.TopLevelWindows()) {
-                if (windows.Title(w).rfind("Practice table", 0) == 0) {
-                    window_ = w;
-                }
-            }
-            SleepMs(100);
-        }
-        ASSERT_NE(window_, kNoWindow) << "the practice table did not open";
-        SleepMs(2000);  // first paint
-        Shell("xdotool windowactivate --sync " + std::to_string(window_) + " >/dev/null 2>&1");
+        Open("--size 1100x700 --scale 1.5", "seed=" + std::to_string(kSeed), /*activate=*/true);
     }
     void TearDown() override {
         Settings() = ProgramSettings{};
-        InstallBackend(nullptr);
-        if (browser_ > 0) {
-            kill(browser_, SIGTERM);
-        }
+        Close();
     }
-
-    std::string Title() const { return Platform().Windows().Title(window_); }
-
-    std::unique_ptr<Backend> backend_;
-    pid_t browser_ = 0;
-    WindowId window_ = kNoWindow;
 };
 
 TEST_F(ScaledPlayTest, PlaysAWholeGameAtDesktopScaleOneAndAHalf) {
