@@ -440,6 +440,52 @@ TEST_F(AssistantWindowTest, ACutOffOrCoveredGameIsToldAndNeverClicked) {
     }
 }
 
+// The browser minimised, then hidden (unmapped, as when it is on another virtual desktop), while
+// autoplay runs: autoplay stops at once with the reason in the status slot, not after the steps
+// that read nothing, and nothing more is clicked; once the window is back the game is found again.
+TEST_F(AssistantWindowTest, AMinimisedOrHiddenBrowserStopsAutoplayAtOnceAndIsFoundAgain) {
+    ASSERT_TRUE(table->Load("seed=3"));
+    ASSERT_TRUE(WaitFor([] { return assistant->StatusIs("Monitoring game"); }, 30));
+    const std::string browser = std::to_string(table->window);
+    struct Case {
+        const char* what;
+        std::string lose;
+        std::string bringBack;
+        const char* status;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"minimised", "xdotool windowminimize --sync " + browser,
+         "xdotool windowactivate --sync " + browser, "Game window minimised",
+         "stopping autoplay: the game's browser window was minimised"},
+        // Mapped again, the window manager may place it anew: back where it was.
+        {"hidden", "xdotool windowunmap --sync " + browser,
+         "xdotool windowmap --sync " + browser + " windowmove --sync " + browser + " 0 0",
+         "Game window hidden", "stopping autoplay: the game's browser window was hidden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int offBefore = assistant->Count("autoplay off");
+        const int plays = Number(table->Title(), "plays");
+        assistant->Press(ids::kAutoPlayButton);
+        ASSERT_TRUE(WaitFor([&] { return Number(table->Title(), "plays") >= plays + 2; }, 30));
+        Shell(c.lose + " >/dev/null 2>&1");
+        EXPECT_TRUE(WaitFor([&] { return assistant->Count(c.logged) == 1; }, 5))
+            << assistant->Last("stopping autoplay");
+        EXPECT_EQ(assistant->Count("steps read nothing"), 0);
+        const int playsAtStop = Number(table->Title(), "plays");
+        SleepMs(2000);
+        EXPECT_TRUE(assistant->StatusIs(c.status)) << assistant->Last("status: ");
+        EXPECT_EQ(assistant->Count("autoplay off"), offBefore + 1);
+        EXPECT_EQ(Number(table->Title(), "plays"), playsAtStop);
+        assistant->SaveScreenshot(std::string("status-") + c.what + ".png");
+        Shell(c.bringBack + " >/dev/null 2>&1");
+        EXPECT_TRUE(WaitFor([] { return assistant->StatusIs("Monitoring game"); }, 20))
+            << assistant->Last("status: ");
+        EXPECT_EQ(Field(table->Title(), "misclicks"), "0");
+    }
+}
+
 // Autoplay stopped by the browser closing: the status says so, not "Playing...". Last, since the
 // browser does not come back.
 TEST_F(AssistantWindowTest, ClosingTheBrowserStopsAutoplayAndTheStatusSaysSo) {
