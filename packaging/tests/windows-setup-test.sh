@@ -42,6 +42,7 @@ work=$(mktemp -d /tmp/zibbo-setup-test.XXXXXX)
 # A test killed at its time limit runs no trap, and the test runner kills its child processes with
 # it: a watcher that is no child of the test (setsid -f) then ends the wine session (its Xvfb and
 # wineserver, which outlive the test otherwise) and removes the folder.
+# shellcheck disable=SC2016  # the watcher's own arguments
 setsid -f sh -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done
     "$2" stop "$3"
     rm -rf "$3"' sh $$ "$session" "$work" </dev/null >/dev/null 2>&1
@@ -60,6 +61,7 @@ zip=$work/files/$(basename "$zip")
 probe_exe=$work/files/$(basename "$probe_exe")
 # The wine session of this test's own folder, for the shared window helpers.
 build=$work probe=$probe_exe
+# shellcheck source=tests/win32/wine_x11_helpers.sh
 . "$source_dir/tests/win32/wine_x11_helpers.sh"
 
 echo "== a fresh wine prefix (at ${SECONDS} s)"

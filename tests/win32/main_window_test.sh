@@ -13,6 +13,7 @@
 set -euo pipefail
 session=$1 build=$2 program=$3 probe=$4
 title="Blorp Zibbo 2.4 - Pogo Version"
+# shellcheck source=tests/win32/wine_x11_helpers.sh
 . "$(dirname "$0")/wine_x11_helpers.sh"
 wine_x11_start
 

@@ -18,6 +18,7 @@ fail() {
     exit 1
 }
 
+# shellcheck source=tests/win32/wine_x11_helpers.sh
 . "$(dirname "$0")/wine_x11_helpers.sh"
 "$session" start "$build"
 export DISPLAY=":$(head -n1 "$build/wine-session/display")"

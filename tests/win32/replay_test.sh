@@ -14,6 +14,7 @@ session=$1 build=$2 program=$3 probe=$4 table=$5 manifest=$6
 title="Blorp Zibbo 2.4 - Pogo Version"
 # The table's place on the 1920 x 1080 screen: clear of the program's window.
 table_x=640 table_y=300
+# shellcheck source=tests/win32/wine_x11_helpers.sh
 . "$(dirname "$0")/wine_x11_helpers.sh"
 wine_x11_start
 

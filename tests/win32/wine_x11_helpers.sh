@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154  # session, build and probe are the sourcing script's
 # Sourced by the tests that work a Windows program's windows under wine with real X input
 # (xdotool on the wine session's private display): starting the session, finding a window by its
 # title with window-probe.exe, clicking at a point of its client area and waiting for a window or
@@ -30,7 +31,7 @@ probe_window() {
 # Waits up to $2 seconds for the window titled $1 and prints the probe's line; status 1 when it
 # did not show, 2 when process $3 (if given) ended first.
 wait_for_window() {
-    local title=$1 seconds=$2 pid=${3:-} deadline=$((SECONDS + $2))
+    local title=$1 pid=${3:-} deadline=$((SECONDS + $2))
     while :; do
         probe_window "$title" && return 0
         [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || return 2
