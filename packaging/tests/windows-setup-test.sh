@@ -101,13 +101,7 @@ echo "the zip holds $(wc -l <"$work/zip-files") files"
 
 # Waits up to 60 s for the window titled $1; prints the probe's "x y width height topmost".
 wait_window() { wait_for_window "$1" 60; }
-shot() {
-    [ -n "${ZIBBO_SCREENSHOT_DIR:-}" ] || return 0
-    mkdir -p "$ZIBBO_SCREENSHOT_DIR"
-    sleep 1  # let the window finish painting
-    probe_window "$1" "Z:$(cd "$ZIBBO_SCREENSHOT_DIR" && pwd)/$2" >/dev/null ||
-        fail "no picture $2"
-}
+shot() { save_picture "$1" "$2" 1 || fail "no picture $2"; }
 # The first save as a user makes it, with real X input: Options > Program options from the menu
 # bar right above the client area (x y), then Return, the dialog's OK.
 save_options() {

@@ -55,13 +55,7 @@ echo "shown: client ${width}x${height} at $x,$y, on top $topmost"
 [ "$topmost" = 1 ] || fail "not always on top"
 xdotool search --name "^$title\$" >/dev/null || fail "no X window titled '$title'"
 
-shot() {
-    [ -n "${ZIBBO_SCREENSHOT_DIR:-}" ] || return 0
-    mkdir -p "$ZIBBO_SCREENSHOT_DIR"
-    sleep 0.5  # let the window finish painting
-    probe_window "${2:-$title}" "Z:$(cd "$ZIBBO_SCREENSHOT_DIR" && pwd)/$1" >/dev/null ||
-        fail "no picture $1"
-}
+shot() { save_picture "${2:-$title}" "$1" 0.5 || fail "no picture $1"; }
 shot win32-main.png
 
 # Waits until the client height is $1.

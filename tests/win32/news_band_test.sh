@@ -61,11 +61,7 @@ for _ in $(seq 1 150); do
 done
 [ -n "$first" ] || fail "no red news band at the band's place"
 echo "band shown: $first"
-if [ -n "${ZIBBO_SCREENSHOT_DIR:-}" ]; then
-    mkdir -p "$ZIBBO_SCREENSHOT_DIR"
-    probe_window "$title" "Z:$(cd "$ZIBBO_SCREENSHOT_DIR" && pwd)/win32-news.png" >/dev/null ||
-        fail "no picture win32-news.png"
-fi
+save_picture "$title" win32-news.png 0 || fail "no picture win32-news.png"
 # Several scroll steps of 150 ms later the band shows another part of the message.
 moved=""
 for _ in $(seq 1 10); do

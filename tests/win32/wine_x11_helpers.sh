@@ -28,6 +28,15 @@ probe_window() {
     echo "$out"
 }
 
+# With ZIBBO_SCREENSHOT_DIR set, saves a picture of the window titled $1 there as $2, after $3
+# seconds that let it finish painting; status 1 when no picture was saved.
+save_picture() {
+    [ -n "${ZIBBO_SCREENSHOT_DIR:-}" ] || return 0
+    mkdir -p "$ZIBBO_SCREENSHOT_DIR"
+    sleep "$3"
+    probe_window "$1" "Z:$(cd "$ZIBBO_SCREENSHOT_DIR" && pwd)/$2" >/dev/null
+}
+
 # Waits up to $2 seconds for the window titled $1 and prints the probe's line; status 1 when it
 # did not show, 2 when process $3 (if given) ended first.
 wait_for_window() {
