@@ -2,6 +2,7 @@
 # One wine session for a Windows build's test run: a wine prefix inside the build folder, a
 # private Xvfb of depth 24 (no window manager, so window rectangles are the ones wine reports)
 # and one persistent wineserver, so each test process starts warm (0.06 s instead of 2.4 s).
+# A CTest run stops it with its last test (wine.session-end).
 # Usage: tools/wine-session.sh start|stop BUILD_DIR
 #        tools/wine-session.sh run BUILD_DIR program.exe args...   (starts the session if needed)
 set -euo pipefail
