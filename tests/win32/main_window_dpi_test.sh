@@ -5,9 +5,10 @@
 # its client area is the 96-DPI window's 227 x 328 times DPI/96, a real X click at the scaled
 # middle of Collapse takes the board view's rows off (96 rows times the scale remain) and one at
 # Expand's scaled place puts them back, the options dialog and the about box open from the menu
-# bar with real clicks, and a real Escape ends the run. With ZIBBO_SCREENSHOT_DIR set, pictures
-# are saved there as win32-main-DPI.png, win32-collapsed-DPI.png, win32-options-DPI.png and
-# win32-about-DPI.png.
+# bar with real clicks and so does "Send Bug Report", and a real Escape ends the run. With
+# ZIBBO_SCREENSHOT_DIR set, pictures are saved there as win32-main-DPI.png,
+# win32-collapsed-DPI.png, win32-options-DPI.png, win32-about-DPI.png and
+# win32-bug-report-DPI.png.
 # Usage: main_window_dpi_test.sh WINE_SESSION BUILD_DIR blorp-zibbo.exe window-probe.exe DPI...
 set -euo pipefail
 session=$1 build=$2 program=$3 probe=$4
@@ -131,6 +132,24 @@ for dpi in "${dpis[@]}"; do
 
     dialog_from_menu 22 47 "Program options" "win32-options-$dpi.png"
     dialog_from_menu 107 127 "About Blorp Zibbo" "win32-about-$dpi.png"
+    # "Send Bug Report": a real click on "Help" and its item's mnemonic key.
+    xdotool mousemove $((x + $(scaled 107 "$dpi"))) $((y - $(scaled 10 "$dpi"))) click 1
+    sleep 0.5
+    xdotool key s
+    shown=""
+    for _ in $(seq 1 50); do
+        shown=$(title="Send Bug Report" probe) && break
+        sleep 0.1
+    done
+    [ -n "$shown" ] || fail "'Send Bug Report' did not open from the menu at $dpi DPI"
+    echo "Send Bug Report: $shown"
+    shot "win32-bug-report-$dpi.png" "Send Bug Report"
+    xdotool key Escape
+    for _ in $(seq 1 50); do
+        title="Send Bug Report" probe >/dev/null || break
+        sleep 0.1
+    done
+    title="Send Bug Report" probe >/dev/null && fail "Escape did not close 'Send Bug Report'"
 
     xdotool mousemove $((x + $(scaled 100 "$dpi"))) $((y + $(scaled 150 "$dpi"))) click 1
     xdotool key Escape

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <span>
 
 #include "app/ids.h"
@@ -367,6 +368,10 @@ POINT MainWindow::LayoutPoint(POINT client) const {
 
 void MainWindow::ApplyScale(int dpi) {
     scale_ = WindowScaleForDpi(dpi);
+    // The core sees 96 DPI (ScreenDpi): the monitor's own goes to the log for bug reports.
+    char line[64];
+    std::snprintf(line, sizeof line, "window scale %.2f for a monitor of %d DPI", scale_, dpi);
+    LogLine(line);
     // Points as on a 96-dots-per-inch display, as the Qt shell draws them (10 points, 13 pixels),
     // then made larger with everything else.
     FontPtr font(CreateFontW(-ScaledLength(13, scale_), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
