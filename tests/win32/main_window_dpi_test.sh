@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The main window under wine on screens of other DPIs, as a user meets it there: in a wine prefix
 # of the test's own, with the logical DPI a user sets in winecfg (LogPixels under
-# HKCU\Control Panel\Desktop, which wine reads first) at each DPI given, blorp-zibbo.exe starts,
-# its client area is the 96-DPI window's 227 x 328 times DPI/96, a real X click at the scaled
-# middle of Collapse takes the board view's rows off (96 rows times the scale remain) and one at
-# Expand's scaled place puts them back, the options dialog and the about box open from the menu
-# bar with real clicks and so does "Send Bug Report", and a real Escape ends the run. With
+# HKCU\Control Panel\Desktop, where winecfg writes it and wine 8 reads it) at each DPI given,
+# blorp-zibbo.exe starts, its client area is the 96-DPI window's 227 x 328 times DPI/96, a real X
+# click at the scaled middle of Collapse takes the board view's rows off (96 rows times the scale
+# remain) and one at Expand's scaled place puts them back, the options dialog, the about box and
+# "Send Bug Report" open from the menu bar with real clicks, and a real Escape ends the run. With
 # ZIBBO_SCREENSHOT_DIR set, pictures are saved there as win32-main-DPI.png,
 # win32-collapsed-DPI.png, win32-options-DPI.png, win32-about-DPI.png and
 # win32-bug-report-DPI.png.
