@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/controller/counter_line.h"
 #include "app/ids.h"
 
 namespace zibbo {
@@ -20,6 +21,15 @@ Rect InitialButtonRect(int controlId) {
             return Rect{};
     }
 }
+
+std::array<Rect, 3> TextSlotRects(Size client) {
+    const int w = client.width;
+    const int h = client.height;
+    return {Rect{9, h - 19, w - 75, h - 2}, Rect{w - 59, h - 19, w, h - 4},
+            Rect{w - 219, h - 130, w - 3, h - 115}};
+}
+// The counter line is laid out against its panel's right border.
+static_assert(kCounterPanelRect.right - (kTemplateClientSize.width - 219) - 1 == kCounterLineRoom);
 
 Rect TickerAreaRect(Size client) {
     return RectAt(client.width - 75, client.height - 17, 71, 14);

@@ -3,6 +3,7 @@
 // The main window's layout arithmetic, in pixels, free of any window: the template size, where
 // the initialisation puts each control, the screen-DPI rule and what expand and collapse move.
 
+#include <array>
 #include <optional>
 
 #include "platform/geometry.h"
@@ -32,6 +33,13 @@ constexpr Rect RectAt(int x, int y, int width, int height) {
 
 /// Where the initialisation moves each button (client pixels, 100 x 28).
 Rect InitialButtonRect(int controlId);
+
+/// The three text slots for a client area of `client`, by slot number (status, elapsed time,
+/// counters): left and top are where the text starts (drawn unclipped, left and top aligned).
+/// They follow the client's bottom right, so the collapse moves them with the skin. The
+/// counters' slot starts three pixels inside its panel; the counter line's room to the panel's
+/// right border is kCounterLineRoom.
+std::array<Rect, 3> TextSlotRects(Size client);
 
 /// The ticker's area (control 1010) for a client area of `client`: 71 x 14 at its bottom right.
 Rect TickerAreaRect(Size client);

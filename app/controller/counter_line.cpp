@@ -4,11 +4,61 @@
 
 namespace zibbo {
 
+int CounterLineWidth(std::string_view text) {
+    int width = 0;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            width += 7;
+            continue;
+        }
+        switch (c) {
+            case ' ':
+            case ':':
+            case 't':
+            case '-':
+                width += 4;
+                break;
+            case 'T':
+                width += 8;
+                break;
+            case 'B':
+                width += 9;
+                break;
+            case 'G':
+                width += 10;
+                break;
+            case 'm':
+                width += 11;
+                break;
+            case 'a':
+            case 'e':
+            case 's':
+            case 'o':
+            case 'k':
+            case 'n':
+                width += 7;
+                break;
+            default:
+                width += 13;  // as wide as the face's widest glyph
+                break;
+        }
+    }
+    return width;
+}
+
 std::string FormatCounterLine(int32_t games, int32_t tokens, int32_t best) {
-    char text[96];
-    std::snprintf(text, sizeof text,
-                  games < 100 ? "Games:%d  Tokens:%d  Best:%d" : "Game:%d  Tokens:%d  Best:%d",
-                  int(games), int(tokens), int(best));
+    const char* const formats[] = {
+        games < 100 ? "Games:%d  Tokens:%d  Best:%d" : "Game:%d  Tokens:%d  Best:%d",
+        games < 100 ? "Games:%d Tokens:%d Best:%d" : "Game:%d Tokens:%d Best:%d",
+        "G:%d T:%d B:%d",
+    };
+    char text[96] = "";
+    for (const char* format : formats) {
+        std::snprintf(text, sizeof text, format, int(games), int(tokens), int(best));
+        if (CounterLineWidth(text) <= kCounterLineRoom) {
+            break;
+        }
+    }
     return text;
 }
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/controller/counter_line.h"
 #include "app/ids.h"
 #include "app/rooms.h"
 #include "app/tray_rules.h"
 #include "app/window_layout.h"
+#include "app/window_scale.h"
 
 namespace zibbo {
 namespace {
@@ -59,6 +61,41 @@ TEST(MainWindowLayout, CollapseThenExpandRestoresEveryPixel) {
     }
     EXPECT_EQ(HeightForCollapse(HeightForCollapse(348, false), true), 348);
     EXPECT_EQ(InitialButtonRect(ids::kBoardView), Rect{});
+}
+
+// A window drawn at the monitor's scale: every pixel of a scaled control hits that control and
+// no other, the window's size comes back whole, and the text slots stay on their panels.
+TEST(MainWindowLayout, OneScaleForDrawingAndHitTests) {
+    EXPECT_DOUBLE_EQ(WindowScaleForDpi(96), 1.0);
+    EXPECT_DOUBLE_EQ(WindowScaleForDpi(120), 1.25);
+    EXPECT_DOUBLE_EQ(WindowScaleForDpi(144), 1.5);
+    EXPECT_DOUBLE_EQ(WindowScaleForDpi(192), 2.0);
+    EXPECT_DOUBLE_EQ(WindowScaleForDpi(0), 1.0);  // a failed query
+    for (const int dpi : {96, 120, 144, 168, 192, 240}) {
+        SCOPED_TRACE(testing::Message() << dpi << " DPI");
+        const double scale = WindowScaleForDpi(dpi);
+        for (const Size layout : {kTemplateClientSize, Size{227, 328 - kCollapsedOffset}}) {
+            EXPECT_EQ(UnscaledSize(ScaledSize(layout, scale), scale), layout);
+        }
+        // The Show Hint button and Play Hint below it: 6 pixels apart at 96 DPI.
+        const Rect upper = InitialButtonRect(ids::kShowHintButton);
+        const Rect lower = InitialButtonRect(ids::kPlayHintButton);
+        const Rect screen = ScaledRect(upper, scale);
+        for (int y = screen.top - 2; y < ScaledRect(lower, scale).bottom + 2; ++y) {
+            const Point p = UnscaledPoint(Point{screen.left, y}, scale);
+            const bool inUpper = y >= screen.top && y < screen.bottom;
+            const bool inLower =
+                y >= ScaledRect(lower, scale).top && y < ScaledRect(lower, scale).bottom;
+            EXPECT_EQ(p.y >= upper.top && p.y < upper.bottom, inUpper) << "row " << y;
+            EXPECT_EQ(p.y >= lower.top && p.y < lower.bottom, inLower) << "row " << y;
+            EXPECT_EQ(p.x, upper.left);
+        }
+    }
+    // The counters' slot starts inside its panel and leaves the counter line its room.
+    const Rect counters = TextSlotRects(kTemplateClientSize)[kCounterSlot];
+    EXPECT_GT(counters.left, kCounterPanelRect.left);
+    EXPECT_GE(counters.top, kCounterPanelRect.top);
+    EXPECT_EQ(kCounterPanelRect.right - counters.left - 1, kCounterLineRoom);
 }
 
 TEST(MainWindowRooms, EveryRoomOpensItsTabOverHttps) {

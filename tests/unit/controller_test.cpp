@@ -264,9 +264,22 @@ TEST_F(ControllerTest, AGameInTheLeftThirdAddsItsTokensButNoGame) {
 }
 
 TEST_F(ControllerTest, CounterLineAndElapsedTimeTexts) {
-    EXPECT_EQ(FormatCounterLine(0, 0, 0), "Games:0  Tokens:0  Best:0");
-    EXPECT_EQ(FormatCounterLine(99, 1999, 149), "Games:99  Tokens:1999  Best:149");
-    EXPECT_EQ(FormatCounterLine(100, 5, 7), "Game:100  Tokens:5  Best:7");
+    // Long runs tighten the line so it stays on its panel (the X11 DPI test measures the real
+    // font against the panel for the same lines).
+    const struct {
+        int32_t games, tokens, best;
+        const char* line;
+    } lines[] = {
+        {0, 0, 0, "Games:0  Tokens:0  Best:0"},
+        {99, 1999, 149, "Games:99  Tokens:1999  Best:149"},
+        {100, 5, 7, "Game:100  Tokens:5  Best:7"},
+        {150, 99999, 1999, "Game:150 Tokens:99999 Best:1999"},
+        {1440, 2878560, 1999, "G:1440 T:2878560 B:1999"},
+    };
+    for (const auto& c : lines) {
+        EXPECT_EQ(FormatCounterLine(c.games, c.tokens, c.best), c.line);
+        EXPECT_LE(CounterLineWidth(c.line), kCounterLineRoom) << c.line;
+    }
     EXPECT_EQ(FormatElapsed(0), "00:00:00");
     EXPECT_EQ(FormatElapsed(3 * 3600 + 25 * 60 + 9), "03:25:09");
     EXPECT_EQ(FormatElapsed(25 * 3600 + 1), "01:00:01");  // a time of day: wraps after 24 h

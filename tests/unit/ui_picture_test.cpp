@@ -20,6 +20,7 @@
 #include "ui/picture/art.h"
 #include "ui/picture/board_picture.h"
 #include "ui/picture/board_view_state.h"
+#include "ui/picture/smooth_scale.h"
 #include "ui/picture/trans_bmp.h"
 #include "ui/picture/transparent_draw.h"
 #include "vision/image_file.h"
@@ -417,6 +418,48 @@ TEST(BoardViewStateTest, TheArrowLivesForOnePaint) {
     view.SetHint({57});
     EXPECT_TRUE(ShowsArrow(view));
     EXPECT_FALSE(ShowsArrow(view));  // a repaint (window uncovered) shows no arrow
+}
+
+// The window's pictures made larger or smaller by its scale: a flat colour stays exactly that
+// colour at every scale (no dark seams at the edges), a picture drawn twice as large comes back
+// pixel for pixel when halved (the 2x art at 1), and a hard edge enlarged by 1.5 stays one
+// blended pixel wide, with both colours whole on either side.
+TEST(SmoothScaleTest, KeepsColoursAndEdges) {
+    const Colour cream = MakeColour(240, 228, 190);
+    Image out;
+    for (const Size size : {Size{57, 82}, Size{340, 492}, Size{114, 164}, Size{200, 41}}) {
+        SmoothScale(Image(227, 328, cream), size, out);
+        ASSERT_EQ(out.Width(), size.width);
+        ASSERT_EQ(out.Height(), size.height);
+        for (const Point p : {Point{0, 0}, Point{size.width - 1, size.height - 1},
+                              Point{size.width / 2, size.height / 3}}) {
+            EXPECT_EQ(out.At(p.x, p.y), cream) << size.width << " x " << size.height;
+        }
+    }
+
+    std::mt19937 random(7);
+    Image small(13, 9);
+    Image doubled(26, 18);
+    for (int y = 0; y < small.Height(); ++y) {
+        for (int x = 0; x < small.Width(); ++x) {
+            const Colour c = Colour(random() & 0xFFFFFF);
+            small.Set(x, y, c);
+            doubled.FillRect(2 * x, 2 * y, 2 * x + 2, 2 * y + 2, c);
+        }
+    }
+    SmoothScale(doubled, Size{13, 9}, out);
+    EXPECT_EQ(out, small);
+
+    Image edge(8, 1, MakeColour(0, 0, 0));
+    edge.FillRect(4, 0, 8, 1, MakeColour(255, 255, 255));
+    SmoothScale(edge, Size{12, 1}, out);
+    EXPECT_EQ(out.At(4, 0), MakeColour(0, 0, 0));
+    EXPECT_EQ(out.At(7, 0), MakeColour(255, 255, 255));
+    EXPECT_NE(out.At(5, 0), MakeColour(0, 0, 0));
+    EXPECT_NE(out.At(6, 0), MakeColour(255, 255, 255));
+
+    SmoothScale(Image(), Size{10, 10}, out);
+    EXPECT_TRUE(out.Empty());
 }
 
 TEST(BoardViewStateTest, AnEmptyOrBadListKeepsAHintNotYetPainted) {

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "app/controller/counter_line.h"
 #include "app/ids.h"
 #include "app/window_layout.h"
 #include "settings/program_paths.h"
@@ -148,10 +149,22 @@ TEST(MainWindowDpi, TheWholeWindowGrowsByOneScale) {
             EXPECT_FALSE(overflow->isVisible()) << "overflow arrow at " << dpi << " DPI";
         }
 
-        // Every text slot's text on its panel: the start-up texts, and long ones.
+        // Every text slot's text on its panel: the start-up texts, and long ones. The counter
+        // lines are the ones the program writes, up to a day's play of thousands of games.
+        const std::string counterLines[] = {
+            FormatCounterLine(12, 1234, 99),        FormatCounterLine(99, 19999, 1999),
+            FormatCounterLine(150, 99999, 1999),    FormatCounterLine(1000, 199999, 1999),
+            FormatCounterLine(1440, 2878560, 1999),
+        };
         const SlotCase expanded[] = {
             {ids::kCounterSlot, "Games: 0   Tokens: 0   Best: 0", kCounterPanelRect},
             {ids::kCounterSlot, "Games: 12   Tokens: 345   Best: 210", kCounterPanelRect},
+            {ids::kCounterSlot, "Games: 12   Tokens: 1234   Best: 99", kCounterPanelRect},
+            {ids::kCounterSlot, counterLines[0].c_str(), kCounterPanelRect},
+            {ids::kCounterSlot, counterLines[1].c_str(), kCounterPanelRect},
+            {ids::kCounterSlot, counterLines[2].c_str(), kCounterPanelRect},
+            {ids::kCounterSlot, counterLines[3].c_str(), kCounterPanelRect},
+            {ids::kCounterSlot, counterLines[4].c_str(), kCounterPanelRect},
             {ids::kStateSlot, "Monitoring game", kStatusPanelRect},
             {ids::kStateSlot, "Game not found", kStatusPanelRect},
             {ids::kElapsedSlot, "12:34:56", kElapsedPanelRect},
@@ -163,6 +176,11 @@ TEST(MainWindowDpi, TheWholeWindowGrowsByOneScale) {
             ExpectOnPanel(dlg, c, 0);
         }
         EXPECT_TRUE(Shoot(dlg.Window(), "main-expanded"));
+        // A long day's counter line, tightened to stay on its panel.
+        dlg.SetSkinText(ids::kCounterSlot, QString::fromStdString(counterLines[2]), true);
+        Settle(200);
+        EXPECT_TRUE(Shoot(dlg.Window(), "main-counters"));
+        dlg.SetSkinText(ids::kCounterSlot, QStringLiteral("Games: 0   Tokens: 0   Best: 0"), true);
 
         dlg.OnCommand(ids::kCollapseButton);
         Settle(300);

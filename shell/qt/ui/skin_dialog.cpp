@@ -5,6 +5,7 @@
 #include <QResizeEvent>
 
 #include "app/button_rules.h"
+#include "app/window_layout.h"
 #include "shell/qt/ui/qt_image.h"
 #include "ui/picture/transparent_draw.h"
 
@@ -75,12 +76,13 @@ void CSkinDialog::RefreshTextRects() const {
 }
 
 std::array<QRect, CSkinDialog::kSlotCount> CSkinDialog::TextRectsFor(int w, int h) {
-    // Left, top, right, bottom with right and bottom exclusive, as the skin was laid out.
-    const auto edges = [](int left, int top, int right, int bottom) {
-        return QRect(left, top, right - left, bottom - top);
-    };
-    return {edges(9, h - 19, w - 75, h - 2), edges(w - 59, h - 19, w, h - 4),
-            edges(w - 219, h - 130, w - 3, h - 115)};
+    // Right and bottom exclusive, as the skin was laid out.
+    std::array<QRect, kSlotCount> rects;
+    const auto layout = TextSlotRects(Size{w, h});
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        rects[i] = QRect(layout[i].left, layout[i].top, layout[i].Width(), layout[i].Height());
+    }
+    return rects;
 }
 
 void CSkinDialog::UpdateAutoPlayButtons(bool on) {

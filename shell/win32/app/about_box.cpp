@@ -6,8 +6,10 @@
 #include <string>
 
 #include "app/ids.h"
+#include "app/window_scale.h"
 #include "shell/win32/app/dialog_template_writer.h"
 #include "shell/win32/app/gdi_handles.h"
+#include "shell/win32/app/window_dpi.h"
 #include "support/program_info.h"
 
 namespace zibbo::win32 {
@@ -80,8 +82,10 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 
 void RunAboutBox(HWND owner) {
     const std::vector<WORD> words = BuildTemplate();
-    // Kept until the box has gone: its two notices draw with it.
-    const FontPtr notices(CreateFontW(-9, 0, 0, 0, FW_EXTRALIGHT, FALSE, FALSE, FALSE,
+    // Kept until the box has gone: its two notices draw with it, 9 pixels at 96 DPI and larger
+    // with the box's own font on the owner's monitor.
+    const int height = ScaledLength(9, WindowScaleForDpi(WindowDpi(owner)));
+    const FontPtr notices(CreateFontW(-height, 0, 0, 0, FW_EXTRALIGHT, FALSE, FALSE, FALSE,
                                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                       CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial"));
     DialogBoxIndirectParamW(GetModuleHandleW(nullptr),

@@ -3,12 +3,14 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <span>
 
 #include "app/ids.h"
 #include "app/main_menus.h"
 #include "app/tray_rules.h"
 #include "app/window_layout.h"
+#include "app/window_scale.h"
 #include "platform/win32/utf16.h"
 #include "settings/program_paths.h"
 #include "settings/program_settings.h"
@@ -17,9 +19,12 @@
 #include "shell/win32/app/bug_report_window.h"
 #include "shell/win32/app/capture_reading.h"
 #include "shell/win32/app/options_dialog.h"
+#include "shell/win32/app/window_dpi.h"
 #include "support/log.h"
 #include "support/program_info.h"
 #include "support/support_calls.h"
+#include "ui/picture/smooth_scale.h"
+#include "ui/picture/transparent_draw.h"
 
 namespace zibbo::win32 {
 
@@ -82,10 +87,6 @@ MainWindow::MainWindow(MainWindowHooks hooks) : core_(*this, std::move(hooks)) {
         buttons_[i].rect = InitialButtonRect(ids[i]);
     }
     boardRect_ = kTemplateBoardViewRect;
-    // Points as on a 96-dots-per-inch display, as the Qt shell draws them: 10 points, 13 pixels.
-    font_.reset(CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                            DEFAULT_PITCH | FF_SWISS, L"Arial"));
 }
 
 MainWindow::~MainWindow() {
@@ -113,6 +114,8 @@ bool MainWindow::Create(int showCommand) {
     if (hwnd_ == nullptr) {
         return false;
     }
+    // Made at 96 DPI; now that the window is on its monitor, everything takes that one's scale.
+    ApplyScale(WindowDpi(hwnd_));
     // The menu bar may wrap into two rows: the client area gets its template size all the same.
     SetClientSize(kTemplateClientSize);
     (void)showCommand;
@@ -162,7 +165,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(hwnd_, &ps);
             Compose();
-            const Size client = ClientSize();
+            const Size client = PhysicalClientSize();
             buffer_.BlitTo(dc, Rect{0, 0, client.width, client.height});
             EndPaint(hwnd_, &ps);
             return 0;
@@ -176,6 +179,9 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_COMMAND:
             core_.OnCommand(LOWORD(wParam));
+            return 0;
+        case WM_DPICHANGED:
+            OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_TIMER:
             core_.OnTimer(static_cast<int>(wParam));
@@ -200,24 +206,24 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 POINT p;
                 GetCursorPos(&p);
                 ScreenToClient(hwnd_, &p);
-                const Button* button = ButtonAt(p);
+                const Button* button = ButtonAt(LayoutPoint(p));
                 SetCursor(LoadCursorW(nullptr,
                                       button != nullptr && button->enabled ? IDC_HAND : IDC_ARROW));
                 return TRUE;
             }
             break;
         case WM_MOUSEMOVE:
-            OnMouseMove(ClientPoint(lParam));
+            OnMouseMove(LayoutPoint(ClientPoint(lParam)));
             return 0;
         case WM_MOUSELEAVE:
             OnMouseLeave();
             return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            OnButtonDown(ClientPoint(lParam));
+            OnButtonDown(LayoutPoint(ClientPoint(lParam)));
             return 0;
         case WM_LBUTTONUP:
-            OnButtonUp(ClientPoint(lParam));
+            OnButtonUp(LayoutPoint(ClientPoint(lParam)));
             return 0;
         case WM_CAPTURECHANGED:
             if (pressedButton_ != 0) {
@@ -338,15 +344,76 @@ void MainWindow::OnButtonUp(POINT client) {
 // ---- Painting ----
 
 std::array<Rect, 3> MainWindow::TextRects() const {
-    const Size c = ClientSize();
-    const int w = c.width;
-    const int h = c.height;
-    return {Rect{9, h - 19, w - 75, h - 2}, Rect{w - 59, h - 19, w, h - 4},
-            Rect{w - 219, h - 130, w - 3, h - 115}};
+    return TextSlotRects(ClientSize());
+}
+
+POINT MainWindow::LayoutPoint(POINT client) const {
+    const Point p = UnscaledPoint(Point{client.x, client.y}, scale_);
+    return POINT{p.x, p.y};
+}
+
+void MainWindow::ApplyScale(int dpi) {
+    scale_ = WindowScaleForDpi(dpi);
+    // The core sees 96 DPI (ScreenDpi): the monitor's own goes to the log for bug reports.
+    char line[64];
+    std::snprintf(line, sizeof line, "window scale %.2f for a monitor of %d DPI", scale_, dpi);
+    LogLine(line);
+    // Points as on a 96-dots-per-inch display, as the Qt shell draws them (10 points, 13 pixels),
+    // then made larger with everything else.
+    FontPtr font(CreateFontW(-ScaledLength(13, scale_), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial"));
+    // The band draws with the window's font: it takes the new one before the old one goes.
+    ticker_.Rescale(ScaledRect(tickerArea_, scale_), font.get());
+    font_ = std::move(font);
+    faces_.clear();
+    skinPicture_.Clear();
+}
+
+void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+    // Moved to a monitor of another DPI: the same window made larger or smaller, at the place
+    // Windows suggests, so the pointer stays over the same part of it.
+    const Size client = ClientSize();
+    ApplyScale(dpi);
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The menu bar's height need not follow the scale exactly: the client size is set again.
+    SetClientSize(client);
+    InvalidateAll();
+}
+
+const Image& MainWindow::FacePicture(int id, Size size) {
+    Image& picture = faces_[id];
+    if (picture.Width() != size.width || picture.Height() != size.height) {
+        scaler_.Scale(art::LoadArt(id, art::ArtScaleFor(scale_)), size, picture);
+    }
+    return picture;
+}
+
+void MainWindow::ComposeSkin(Size screen) {
+    const int top = skinTop_;
+    if (skinPicture_.Width() == screen.width && skinPicture_.Height() == screen.height &&
+        skinPictureTop_ == top) {
+        return;
+    }
+    // The skin as the window shows it, in the skin's own pixels (of the 2x set from a scale of
+    // 1.5 on), then brought to the screen's; past the bitmap's right or bottom edge (a client
+    // area larger than the skin) each row and column repeats the skin's last pixel.
+    const Image& skin = art::LoadArt(art::kSkinBackground, art::ArtScaleFor(scale_));
+    const Image& plain = art::LoadArt(art::kSkinBackground);
+    const int artScale = plain.Empty() ? 1 : std::max(1, skin.Width() / plain.Width());
+    const Size layout = ClientSize();
+    Image canvas(layout.width * artScale, layout.height * artScale);
+    CopyFromClamped(canvas, skin, 0, top * artScale);
+    scaler_.Scale(canvas, screen, skinPicture_);
+    skinPictureTop_ = top;
 }
 
 void MainWindow::Compose() {
-    if (!buffer_.Resize(ClientSize())) {
+    // Laid out in 96-DPI pixels, drawn in the screen's: every rectangle, picture and the font
+    // are made larger by the same scale.
+    const Size screen = PhysicalClientSize();
+    if (!buffer_.Resize(screen)) {
         return;
     }
     const Image& skin = art::LoadArt(art::kSkinBackground);
@@ -354,7 +421,8 @@ void MainWindow::Compose() {
         buffer_.Fill(Rect{0, 0, buffer_.GetSize().width, buffer_.GetSize().height}, 0x1b, 0x26,
                      0x38);
     } else {
-        buffer_.DrawClamped(skin, skinTop_);
+        ComposeSkin(screen);
+        buffer_.Draw(skinPicture_, 0, 0);
     }
     for (const Button& button : buttons_) {
         int face = button.faces.normal;
@@ -365,7 +433,8 @@ void MainWindow::Compose() {
         } else if (hotButton_ == button.id && pressedButton_ == 0) {
             face = button.faces.hot;
         }
-        buffer_.Draw(art::LoadArt(face), button.rect.left, button.rect.top);
+        const Rect place = ScaledRect(button.rect, scale_);
+        buffer_.Draw(FacePicture(face, Size{place.Width(), place.Height()}), place.left, place.top);
     }
     if (boardShown_ && boardRect_.Width() > 0 && boardRect_.Height() > 0) {
         if (boardPicture_.Width() != boardRect_.Width() ||
@@ -373,7 +442,9 @@ void MainWindow::Compose() {
             boardPicture_.Reset(boardRect_.Width(), boardRect_.Height());
         }
         board_.Paint(boardPicture_);
-        buffer_.Draw(boardPicture_, boardRect_.left, boardRect_.top);
+        const Rect place = ScaledRect(boardRect_, scale_);
+        scaler_.Scale(boardPicture_, Size{place.Width(), place.Height()}, boardOnScreen_);
+        buffer_.Draw(boardOnScreen_, place.left, place.top);
     }
     GdiFlush();
     const HDC dc = buffer_.Dc();
@@ -383,7 +454,7 @@ void MainWindow::Compose() {
     for (std::size_t slot = 0; slot < rects.size(); ++slot) {
         SetTextColor(dc, slot == 2 ? RGB(0, 0, 0) : RGB(255, 255, 255));
         const std::wstring text = Utf8ToWide(texts_[slot]);
-        RECT r = ToRect(rects[slot]);
+        RECT r = ToRect(ScaledRect(rects[slot], scale_));
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
                   DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
     }
@@ -392,7 +463,7 @@ void MainWindow::Compose() {
 
 void MainWindow::Invalidate(Rect rect) {
     if (hwnd_ != nullptr) {
-        const RECT r = ToRect(rect);
+        const RECT r = ToRect(ScaledRect(rect, scale_));
         InvalidateRect(hwnd_, &r, FALSE);
     }
 }
@@ -403,7 +474,7 @@ void MainWindow::InvalidateAll() {
     }
 }
 
-Size MainWindow::ClientSize() const {
+Size MainWindow::PhysicalClientSize() const {
     RECT r{};
     if (hwnd_ != nullptr) {
         GetClientRect(hwnd_, &r);
@@ -411,17 +482,26 @@ Size MainWindow::ClientSize() const {
     return Size{r.right - r.left, r.bottom - r.top};
 }
 
-void MainWindow::SetClientSize(Size client) {
+Size MainWindow::ClientSize() const {
+    return UnscaledSize(PhysicalClientSize(), scale_);
+}
+
+void MainWindow::SetClientSize(Size layout) {
+    const Size client = ScaledSize(layout, scale_);
     // What the frame and the menu bar take is measured on the window as it is, which also counts
-    // a menu bar wrapped into more rows.
-    RECT window{};
-    RECT inner{};
-    GetWindowRect(hwnd_, &window);
-    GetClientRect(hwnd_, &inner);
-    const int extraWidth = (window.right - window.left) - (inner.right - inner.left);
-    const int extraHeight = (window.bottom - window.top) - (inner.bottom - inner.top);
-    SetWindowPos(hwnd_, nullptr, 0, 0, client.width + extraWidth, client.height + extraHeight,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // a menu bar wrapped into more rows. The new width may unwrap it (a window made at 96-DPI
+    // width on a 192-DPI monitor) or wrap it, so the size is measured and set again until the
+    // client area has its size.
+    for (int attempt = 0; attempt < 3 && PhysicalClientSize() != client; ++attempt) {
+        RECT window{};
+        RECT inner{};
+        GetWindowRect(hwnd_, &window);
+        GetClientRect(hwnd_, &inner);
+        const int extraWidth = (window.right - window.left) - (inner.right - inner.left);
+        const int extraHeight = (window.bottom - window.top) - (inner.bottom - inner.top);
+        SetWindowPos(hwnd_, nullptr, 0, 0, client.width + extraWidth, client.height + extraHeight,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 // ---- MainShell ----
@@ -504,11 +584,10 @@ void MainWindow::ShowCollapsed(bool collapsed, int rows) {
 }
 
 Size MainWindow::ScreenDpi() {
-    WindowDc screen(nullptr);
-    if (screen.get() == nullptr) {
-        return Size{96, 96};
-    }
-    return Size{GetDeviceCaps(screen.get(), LOGPIXELSX), GetDeviceCaps(screen.get(), LOGPIXELSY)};
+    // The window is laid out in 96-DPI pixels and drawn larger by the monitor's scale as a whole
+    // (ApplyScale): in its own pixels the screen has 96 DPI, so the DPI rule, made for pictures
+    // drawn 1:1 beside larger text, leaves the window as it is, as on Linux.
+    return Size{96, 96};
 }
 
 Size MainWindow::SkinSize() {
@@ -619,7 +698,9 @@ void MainWindow::PlaySoundFile(const std::string& path) {
 
 void MainWindow::ConfigureTicker(Rect area, const std::string& address,
                                  const std::vector<std::string>& sections) {
-    ticker_.Configure(hwnd_, kNewsArrivedMessage, area, address, sections, font_.get());
+    tickerArea_ = area;
+    ticker_.Configure(hwnd_, kNewsArrivedMessage, ScaledRect(area, scale_), address, sections,
+                      font_.get());
 }
 
 void MainWindow::StartTicker() {
@@ -691,7 +772,7 @@ bool MainWindow::IsControlAt(int controlId, Point screen) {
         return false;
     }
     ScreenToClient(hwnd_, &p);
-    return Inside(button->rect, p);
+    return Inside(button->rect, LayoutPoint(p));
 }
 
 }  // namespace zibbo::win32

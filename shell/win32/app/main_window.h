@@ -24,6 +24,7 @@
 #include "shell/win32/app/shell_url_opener.h"
 #include "shell/win32/app/window_class.h"
 #include "ui/picture/board_view_state.h"
+#include "ui/picture/smooth_scale.h"
 
 namespace zibbo::win32 {
 
@@ -67,9 +68,22 @@ class MainWindow final : private MainShell {
     void Compose();
     void Invalidate(Rect rect);
     void InvalidateAll();
+    /// The client area in 96-DPI pixels, the window's layout units.
     Size ClientSize() const;
-    void SetClientSize(Size client);
+    /// The client area in the screen's pixels.
+    Size PhysicalClientSize() const;
+    /// Gives the client area `layout` (96-DPI pixels) times the scale.
+    void SetClientSize(Size layout);
     std::array<Rect, 3> TextRects() const;
+    /// A point of the client area (screen pixels) in 96-DPI pixels, for the hit tests.
+    POINT LayoutPoint(POINT client) const;
+    /// Takes the scale of a monitor of `dpi`: the font, the news band and the pictures follow.
+    void ApplyScale(int dpi);
+    void OnDpiChanged(int dpi, const RECT& suggested);
+    /// Face `id` at `size` screen pixels, from the art of the scale, kept until the scale changes.
+    const Image& FacePicture(int id, Size size);
+    /// The skin as the client area of `screen` pixels shows it, into skinPicture_.
+    void ComposeSkin(Size screen);
     /// The tray icon's identity: this window and icon 1.
     NOTIFYICONDATAW TrayIconData() const;
 
@@ -120,8 +134,16 @@ class MainWindow final : private MainShell {
     BackBuffer buffer_;
     std::array<Button, 4> buttons_;
     std::array<std::string, 3> texts_;
+    /// Screen pixels per 96-DPI pixel: the monitor's DPI over 96.
+    double scale_ = 1.0;
+    std::map<int, Image> faces_;
+    Image skinPicture_;
+    int skinPictureTop_ = 0;
     BoardViewState board_;
-    Image boardPicture_;
+    Image boardPicture_;   // 96-DPI pixels
+    Image boardOnScreen_;  // made larger by the scale
+    Rect tickerArea_{};    // 96-DPI pixels
+    SmoothScaler scaler_;
     Rect boardRect_{};
     bool boardShown_ = true;
     int skinTop_ = 0;

@@ -72,6 +72,15 @@ bool NewsBand::Create(HWND parent, Rect area) {
     return true;
 }
 
+void NewsBand::Place(Rect area, HFONT font) {
+    font_ = font;
+    if (hwnd_ != nullptr) {
+        SetWindowPos(hwnd_, nullptr, area.left, area.top, area.Width(), area.Height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        InvalidateRect(hwnd_, nullptr, FALSE);
+    }
+}
+
 LRESULT NewsBand::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_ERASEBKGND:
@@ -189,6 +198,14 @@ void NewsTicker::Configure(HWND window, UINT arrivedMessage, Rect area, std::str
     sections_ = std::move(sections);
     font_ = font;
     worker_.SetLastError({});
+}
+
+void NewsTicker::Rescale(Rect area, HFONT font) {
+    area_ = area;
+    font_ = font;
+    if (band_) {
+        band_->Place(area, font);
+    }
 }
 
 void NewsTicker::Start() {

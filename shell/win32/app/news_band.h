@@ -49,6 +49,9 @@ class NewsBand {
     /// (a band that starts hidden stays hidden) and starts both timers. False when the window
     /// could not be made.
     bool Create(HWND parent, Rect area);
+    /// Moves the band over `area` and draws it with `font` from now on (the window's monitor
+    /// changed its DPI).
+    void Place(Rect area, HFONT font);
     /// Whether the band still runs; false once its composition came out empty.
     bool Running() const { return hwnd_ != nullptr; }
     HWND Handle() const { return hwnd_; }
@@ -87,6 +90,8 @@ class NewsTicker {
 
     void Configure(HWND window, UINT arrivedMessage, Rect area, std::string address,
                    std::vector<std::string> sections, HFONT font);
+    /// A new place and font for the band, made now or later (the window's scale changed).
+    void Rescale(Rect area, HFONT font);
     /// Starts the download; later calls do nothing. An empty address starts nothing.
     void Start();
     /// On the user-interface thread, after the posted message: makes the band.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ids.h"
+#include "app/window_scale.h"
 #include "platform/win32/utf16.h"
 #include "settings/config.h"
 #include "settings/dialog_template.h"
@@ -14,6 +15,7 @@
 #include "settings/program_paths.h"
 #include "settings/startup_sound.h"
 #include "shell/win32/app/dialog_template_writer.h"
+#include "shell/win32/app/window_dpi.h"
 
 namespace zibbo::win32 {
 
@@ -65,9 +67,9 @@ std::vector<WORD> BuildTemplate() {
     return t.Take();
 }
 
-IconPtr SmallIcon(int id) {
+IconPtr SmallIcon(int id, int size) {
     return IconPtr(static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16, 0)));
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0)));
 }
 
 }  // namespace
@@ -82,8 +84,10 @@ bool OptionsDialog::Run(HWND owner) {
 }
 
 void OptionsDialog::Init() {
-    playIcon_ = SmallIcon(ids::kSmallPlayIcon);
-    folderIcon_ = SmallIcon(ids::kSmallFolderIcon);
+    // 16 pixels at 96 DPI, larger with the dialog's font on a monitor of a higher DPI.
+    const int iconSize = ScaledLength(16, WindowScaleForDpi(WindowDpi(dialog_)));
+    playIcon_ = SmallIcon(ids::kSmallPlayIcon, iconSize);
+    folderIcon_ = SmallIcon(ids::kSmallFolderIcon, iconSize);
     SendDlgItemMessageW(dialog_, kPlayButton, BM_SETIMAGE, IMAGE_ICON,
                         reinterpret_cast<LPARAM>(playIcon_.get()));
     SendDlgItemMessageW(dialog_, kBrowseButton, BM_SETIMAGE, IMAGE_ICON,

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# The main window under wine on screens of other DPIs, as a user meets it there: in a wine prefix
+# of the test's own, with the logical DPI a user sets in winecfg (LogPixels under
+# HKCU\Control Panel\Desktop, where winecfg writes it and wine 8 reads it) at each DPI given,
+# blorp-zibbo.exe starts, its client area is the 96-DPI window's 227 x 328 times DPI/96, a real X
+# click at the scaled middle of Collapse takes the board view's rows off (96 rows times the scale
+# remain) and one at Expand's scaled place puts them back, the options dialog, the about box and
+# "Send Bug Report" open from the menu bar with real clicks, and a real Escape ends the run. With
+# ZIBBO_SCREENSHOT_DIR set, pictures are saved there as win32-main-DPI.png,
+# win32-collapsed-DPI.png, win32-options-DPI.png, win32-about-DPI.png and
+# win32-bug-report-DPI.png.
+# Usage: main_window_dpi_test.sh WINE_SESSION BUILD_DIR blorp-zibbo.exe window-probe.exe DPI...
+set -euo pipefail
+session=$1 build=$2 program=$3 probe=$4
+shift 4
+dpis=("$@")
+title="Blorp Zibbo 2.4 - Pogo Version"
+command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/deps.sh test)"; exit 1; }
+
+# A session of its own: the DPI set here must not reach the other wine tests' prefix.
+own=$(cd "$build" && pwd)/wine-dpi
+mkdir -p "$own"
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+pid=""
+cleanup() {
+    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    "$session" stop "$own" || true
+}
+trap cleanup EXIT
+
+# Prints "x y width height topmost" of the client area, or fails.
+probe() {
+    local out
+    out=$("$session" run "$own" "$probe" "${title}" "$@" 2>/dev/null | tr -d '\r') || return 1
+    echo "$out"
+}
+
+# The 96-DPI length $1 at DPI $2, rounded half up as the window rounds it.
+scaled() {
+    echo $((($1 * $2 + 48) / 96))
+}
+
+# Sets the logical DPI and restarts the session, so that every wine process starts with it.
+use_dpi() {
+    "$session" start "$own"
+    "$session" run "$own" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+        /d "$1" /f >/dev/null 2>&1 || fail "could not set LogPixels"
+    "$session" stop "$own"
+    "$session" start "$own"
+    "$session" run "$own" reg query 'HKCU\Control Panel\Desktop' /v LogPixels 2>/dev/null |
+        tr -d '\r' | grep -qi "0x$(printf '%x' "$1")" || fail "LogPixels is not $1 after a restart"
+    export DISPLAY=":$(head -n1 "$own/wine-session/display")"
+}
+
+wait_window() {
+    info=""
+    for _ in $(seq 1 150); do
+        info=$(probe) && break
+        kill -0 "$pid" 2>/dev/null || fail "blorp-zibbo.exe ended before its window showed"
+        sleep 0.2
+    done
+    [ -n "$info" ] || fail "no window titled '$title'"
+}
+
+shot() {
+    [ -n "${ZIBBO_SCREENSHOT_DIR:-}" ] || return 0
+    mkdir -p "$ZIBBO_SCREENSHOT_DIR"
+    sleep 0.5  # let the window finish painting
+    title=${2:-$title} probe "Z:$(cd "$ZIBBO_SCREENSHOT_DIR" && pwd)/$1" >/dev/null ||
+        fail "no picture $1"
+}
+
+# Waits until the client height is $1.
+wait_height() {
+    for _ in $(seq 1 50); do
+        read -r x y width height topmost <<<"$(probe)"
+        [ "$height" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "client height $height after the click, expected $1"
+}
+
+# Opens a dialog from the menu bar with real clicks on the title at $1 and its first item at $2
+# (96-DPI pixels from the client's left edge, scaled here), checks that the window titled $3
+# opened, saves its picture as $4 and closes it with a real Escape.
+dialog_from_menu() {
+    xdotool mousemove $((x + $(scaled "$1" "$dpi"))) $((y - $(scaled 10 "$dpi"))) click 1
+    sleep 0.5
+    xdotool mousemove $((x + $(scaled "$2" "$dpi"))) $((y + $(scaled 12 "$dpi"))) click 1
+    local shown=""
+    for _ in $(seq 1 50); do
+        shown=$(title="$3" probe) && break
+        sleep 0.1
+    done
+    [ -n "$shown" ] || fail "'$3' did not open from the menu at $dpi DPI"
+    echo "$3: $shown"
+    shot "$4" "$3"
+    xdotool key Escape
+    for _ in $(seq 1 50); do
+        title="$3" probe >/dev/null || break
+        sleep 0.1
+    done
+    title="$3" probe >/dev/null && fail "Escape did not close '$3'"
+    kill -0 "$pid" 2>/dev/null || fail "closing '$3' ended the program"
+}
+
+for dpi in "${dpis[@]}"; do
+    use_dpi "$dpi"
+    "$session" run "$own" "$program" >"$own/program-$dpi.log" 2>&1 &
+    pid=$!
+    wait_window
+    read -r x y width height topmost <<<"$info"
+    echo "$dpi DPI: client ${width}x${height} at $x,$y, on top $topmost"
+    [ "$width" = "$(scaled 227 "$dpi")" ] && [ "$height" = "$(scaled 328 "$dpi")" ] ||
+        fail "client ${width}x${height} at $dpi DPI, expected $(scaled 227 "$dpi")x$(scaled 328 "$dpi")"
+    [ "$topmost" = 1 ] || fail "not always on top"
+    shot "win32-main-$dpi.png"
+
+    # Collapse's middle is 167, 288 in 96-DPI pixels; after the collapse, Expand's is 232 higher.
+    xdotool mousemove $((x + $(scaled 167 "$dpi"))) $((y + $(scaled 288 "$dpi"))) click 1
+    wait_height "$(scaled 96 "$dpi")"
+    echo "collapsed: client ${width}x${height}"
+    shot "win32-collapsed-$dpi.png"
+    xdotool mousemove $((x + $(scaled 167 "$dpi"))) $((y + $(scaled 56 "$dpi"))) click 1
+    wait_height "$(scaled 328 "$dpi")"
+    echo "expanded again: client ${width}x${height}"
+
+    dialog_from_menu 22 47 "Program options" "win32-options-$dpi.png"
+    dialog_from_menu 107 127 "About Blorp Zibbo" "win32-about-$dpi.png"
+    # "Send Bug Report": a real click on "Help" and its item's mnemonic key.
+    xdotool mousemove $((x + $(scaled 107 "$dpi"))) $((y - $(scaled 10 "$dpi"))) click 1
+    sleep 0.5
+    xdotool key s
+    shown=""
+    for _ in $(seq 1 50); do
+        shown=$(title="Send Bug Report" probe) && break
+        sleep 0.1
+    done
+    [ -n "$shown" ] || fail "'Send Bug Report' did not open from the menu at $dpi DPI"
+    echo "Send Bug Report: $shown"
+    shot "win32-bug-report-$dpi.png" "Send Bug Report"
+    xdotool key Escape
+    for _ in $(seq 1 50); do
+        title="Send Bug Report" probe >/dev/null || break
+        sleep 0.1
+    done
+    title="Send Bug Report" probe >/dev/null && fail "Escape did not close 'Send Bug Report'"
+
+    xdotool mousemove $((x + $(scaled 100 "$dpi"))) $((y + $(scaled 150 "$dpi"))) click 1
+    xdotool key Escape
+    for _ in $(seq 1 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "Escape did not end blorp-zibbo.exe at $dpi DPI"
+    wait "$pid" || fail "blorp-zibbo.exe ended with an error at $dpi DPI"
+    pid=""
+    echo "$dpi DPI: Escape ended the run"
+done
