@@ -98,8 +98,8 @@ class GameScreen {
     /// snapshot.
     void TakeWholeSnapshot();
     /// Captures again only the rows of the game's area into the snapshot, when the game was
-    /// found at 1:1 and the window is where the snapshot's whole capture saw it; false when the
-    /// whole window is to be captured.
+    /// found and the window is where the snapshot's whole capture saw it; false when the whole
+    /// window is to be captured.
     bool RecaptureGameRows();
     void Resample(Rect area);
     char ReadPlayAgain(int32_t X, int32_t Y);

@@ -250,16 +250,18 @@ void GameScreen::TakeWholeSnapshot() {
 }
 
 bool GameScreen::RecaptureGameRows() {
-    // Once the game is found at 1:1 in a window that has neither moved nor changed its size,
-    // every reading and the anchor's check lie in the rows of the game's area: only those are
-    // captured again, into the picture of the whole window taken before. The rest of a large
-    // window is most of the capture's cost.
-    if (!locator.lastLocated || !locator.scale.OneToOne() || !wholeSnapshotRect_ ||
+    // Once the game is found in a window that has neither moved nor changed its size, every
+    // reading, the anchor's check and the resample to the game's grid lie in the rows of the
+    // game's area: only those are captured again, into the picture of the whole window taken
+    // before. The rest of a large window is most of the capture's cost.
+    if (!locator.lastLocated || !wholeSnapshotRect_ ||
         !(*wholeSnapshotRect_ == locator.currentWindowRect)) {
         return false;
     }
-    const int32_t top = std::max(locator.lastAnchorMatch.y - kAreaAbove, 0);
-    const int32_t bottom = std::min(locator.lastAnchorMatch.y + kAreaBelow, snapshot.Height() - 1);
+    const GameScale& scale = locator.scale;
+    const int32_t top = std::max(scale.ToWindowY(locator.lastAnchorMatch.y - kAreaAbove) - 1, 0);
+    const int32_t bottom = std::min(scale.ToWindowY(locator.lastAnchorMatch.y + kAreaBelow) + 1,
+                                    snapshot.Height() - 1);
     return top <= bottom &&
            Platform().Screen().RecaptureRows(locator.currentWindowRect, top, bottom, snapshot);
 }
