@@ -41,6 +41,15 @@ class ScreenPixels {
     /// CaptureSizeAllowed refuses: false, and `out` empty.
     virtual bool CaptureInPlace(Rect rect, Image& out) { return Capture(rect, out); }
 
+    /// Captures again rows `top` to `bottom` (inclusive, counted from rect.top) of a picture
+    /// `out` that holds a capture of the same screen rectangle `rect`, leaving its other rows as
+    /// they were: for a caller that reads only part of a large picture at every step. Reports
+    /// false, with `out` unchanged, when it cannot (the default; a rectangle not wholly on the
+    /// screen; `out` not of that size); the caller then captures the whole rectangle.
+    virtual bool RecaptureRows(Rect /*rect*/, int32_t /*top*/, int32_t /*bottom*/, Image& /*out*/) {
+        return false;
+    }
+
     /// The live colour (0x00BBGGRR) of one screen pixel, or nullopt outside the screen or on
     /// failure.
     virtual std::optional<Colour> Pixel(Point screen) = 0;

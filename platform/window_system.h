@@ -52,6 +52,12 @@ class WindowSystem {
 
     /// Every descendant of the window (depth first), for title searches.
     virtual std::vector<WindowId> Descendants(WindowId w) = 0;
+
+    /// Says that `w` (the game window) is asked after at every step: a backend may then keep its
+    /// answers about it (IsWindow, IsVisible, IsMinimized, OuterRect) for as long as the window
+    /// system reports no change to it, instead of asking again. One window at a time; kNoWindow
+    /// stops. The answers stay the same as without it.
+    virtual void WatchWindow(WindowId /*w*/) {}
 };
 
 }  // namespace zibbo

@@ -52,31 +52,36 @@ constexpr ColourRule kCardColours[] = {
 };
 
 // The card colours are read live from the screen, not from the snapshot. The sample points of
-// one line lie on one screen row, so each line is read with one request: 24 single-pixel reads
-// cost a round trip to the display server each, more than all the rest of a reading.
-class LiveRow {
+// one line lie on one screen row, and those of the play row on two rows close together, so each
+// is read with one request: 24 single-pixel reads cost a round trip to the display server each,
+// more than all the rest of a reading.
+class LivePixels {
   public:
-    /// Reads the game's row y from column `left` to `right` (inclusive) as it is on the screen
-    /// now; `origin` is the window's top-left corner on the screen, and the game's pixels are
-    /// `scale` window pixels each.
-    LiveRow(Point origin, const GameScale& scale, int32_t y, int32_t left, int32_t right)
-        : scale_(scale), left_(scale.ToWindowX(left)) {
-        const int32_t row = origin.y + scale.ToWindowY(y);
+    /// Reads the game's rows `top` to `bottom` from column `left` to `right` (inclusive) as they
+    /// are on the screen now; `origin` is the window's top-left corner on the screen, and the
+    /// game's pixels are `scale` window pixels each.
+    LivePixels(Point origin, const GameScale& scale, int32_t top, int32_t bottom, int32_t left,
+               int32_t right)
+        : scale_(scale), left_(scale.ToWindowX(left)), top_(scale.ToWindowY(top)) {
         ok_ = Platform().Screen().Capture(
-            {origin.x + left_, row, origin.x + scale.ToWindowX(right), row}, pixels_);
+            {origin.x + left_, origin.y + top_, origin.x + scale.ToWindowX(right),
+             origin.y + scale.ToWindowY(bottom)},
+            pixels_);
     }
 
-    char CardColourAt(int32_t x) const {
+    char CardColourAt(int32_t x, int32_t y) const {
         const int32_t column = scale_.ToWindowX(x) - left_;
-        if (!ok_ || column < 0 || column >= pixels_.Width()) {
+        const int32_t row = scale_.ToWindowY(y) - top_;
+        if (!ok_ || column < 0 || column >= pixels_.Width() || row < 0 || row >= pixels_.Height()) {
             return ClassifyCardColour(kInvalidColour);
         }
-        return ClassifyCardColour(pixels_.At(column, 0));
+        return ClassifyCardColour(pixels_.At(column, row));
     }
 
   private:
     GameScale scale_;
     int32_t left_;
+    int32_t top_;
     bool ok_ = false;
     Image pixels_;
 };
@@ -134,28 +139,28 @@ std::string GameScreen::ReadBoard() {
     // Hand slot k is centred at (X - 518 + 68k, Y + 259), its colours sampled 17 to the left and
     // 16 to the right; play slot k at (X - 530 + 82k, Y + 89), colours at (x - 2, y - 34) and
     // (x + 13, y + 1).
-    const LiveRow handColours(origin, locator.scale, Y + 259, X - 518 - 17, X - 518 + 68 * 7 + 16);
-    const LiveRow playLeftColours(origin, locator.scale, Y + 89 - 34, X - 530 - 2,
-                                  X - 530 + 82 * 3 - 2);
-    const LiveRow playRightColours(origin, locator.scale, Y + 89 + 1, X - 530 + 13,
-                                   X - 530 + 82 * 3 + 13);
+    const LivePixels handColours(origin, locator.scale, Y + 259, Y + 259, X - 518 - 17,
+                                 X - 518 + 68 * 7 + 16);
+    const LivePixels playColours(origin, locator.scale, Y + 89 - 34, Y + 89 + 1, X - 530 - 2,
+                                 X - 530 + 82 * 3 + 13);
 
     for (int k = 0; k < 8; ++k) {
         const int32_t x = X - 518 + 68 * k;
         const int32_t y = Y + 259;
         GrabRect(Picture(), window, {x - 10, y - 7, x + 4, y + 7}, capture);
-        board += handColours.CardColourAt(x - 17);
-        board += handColours.CardColourAt(x + 16);
-        board += ReadGlyph(capture, kHandGlyphs, 40);
+        board += handColours.CardColourAt(x - 17, y);
+        board += handColours.CardColourAt(x + 16, y);
+        board += glyphs_.Symbol(k, capture, [&] { return ReadGlyph(capture, kHandGlyphs, 40); });
     }
 
     for (int k = 0; k < 4; ++k) {
         const int32_t x = X - 530 + 82 * k;
         const int32_t y = Y + 89;
         GrabRect(Picture(), window, {x - 7, y - 7, x + 7, y + 7}, capture);
-        board += playLeftColours.CardColourAt(x - 2);
-        board += playRightColours.CardColourAt(x + 13);
-        board += ReadGlyph(capture, kPlayGlyphs, 35);
+        board += playColours.CardColourAt(x - 2, y - 34);
+        board += playColours.CardColourAt(x + 13, y + 1);
+        board +=
+            glyphs_.Symbol(8 + k, capture, [&] { return ReadGlyph(capture, kPlayGlyphs, 35); });
     }
 
     if (!settings.UsePowerUps) {

@@ -9,12 +9,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/geometry.h"
 #include "platform/image.h"
 #include "platform/window_system.h"
+#include "screen/glyph_memo.h"
 #include "screen/locator_state.h"
 #include "screen/move_executor.h"
 
@@ -92,6 +94,13 @@ class GameScreen {
     /// game's own (covered, off the screen, or no screen of it recognised); sets locator.failure.
     std::string CheckReading(std::string board);
     bool SearchAnchor(const Image& picture, Rect region);
+    /// Captures the game window's whole outer rectangle (locator.currentWindowRect) into the
+    /// snapshot.
+    void TakeWholeSnapshot();
+    /// Captures again only the rows of the game's area into the snapshot, when the game was
+    /// found and the window is where the snapshot's whole capture saw it; false when the whole
+    /// window is to be captured.
+    bool RecaptureGameRows();
     void Resample(Rect area);
     char ReadPlayAgain(int32_t X, int32_t Y);
     char ReadOkButton(int32_t X, int32_t Y);
@@ -100,6 +109,11 @@ class GameScreen {
 
     // The scaled picture and the resample's tables, kept for the object's life so that a step at
     // a scale touches no fresh memory.
+    /// The screen rectangle of the snapshot's latest whole capture; rows captured again since
+    /// are of the same rectangle.
+    std::optional<Rect> wholeSnapshotRect_;
+    /// The card symbols of the previous reading, each with the picture it was read from.
+    GlyphMemo glyphs_;
     Image gameView_;
     std::vector<int32_t> resampleColumns_;
     std::vector<int32_t> resampleRows_;

@@ -163,6 +163,9 @@ bool GameScreen::FindGameWindow() {
     gameWindow = kNoWindow;
 
     const WindowId sticky = locator.stickyGameWindow;
+    // The confirmed window is asked after at every step: the backend may keep its answers about
+    // it until the window system reports a change.
+    windows.WatchWindow(sticky);
     // IsVisible is false for a window that no longer exists, so it also answers IsWindow.
     if (sticky != kNoWindow && windows.IsVisible(sticky) && !windows.IsMinimized(sticky) &&
         sticky != desktop) {
@@ -237,6 +240,32 @@ void GameScreen::Resample(Rect area) {
     ResampleToGame(snapshot, locator.scale, area, gameView_, resampleColumns_, resampleRows_);
 }
 
+void GameScreen::TakeWholeSnapshot() {
+    wholeSnapshotRect_.reset();
+    if (TakeWindowSnapshot(locator.currentWindowRect, snapshot)) {
+        locator.snapshotOrigin =
+            Point{locator.currentWindowRect.left, locator.currentWindowRect.top};
+        wholeSnapshotRect_ = locator.currentWindowRect;
+    }
+}
+
+bool GameScreen::RecaptureGameRows() {
+    // Once the game is found in a window that has neither moved nor changed its size, every
+    // reading, the anchor's check and the resample to the game's grid lie in the rows of the
+    // game's area: only those are captured again, into the picture of the whole window taken
+    // before. The rest of a large window is most of the capture's cost.
+    if (!locator.lastLocated || !wholeSnapshotRect_ ||
+        !(*wholeSnapshotRect_ == locator.currentWindowRect)) {
+        return false;
+    }
+    const GameScale& scale = locator.scale;
+    const int32_t top = std::max(scale.ToWindowY(locator.lastAnchorMatch.y - kAreaAbove) - 1, 0);
+    const int32_t bottom = std::min(scale.ToWindowY(locator.lastAnchorMatch.y + kAreaBelow) + 1,
+                                    snapshot.Height() - 1);
+    return top <= bottom &&
+           Platform().Screen().RecaptureRows(locator.currentWindowRect, top, bottom, snapshot);
+}
+
 bool GameScreen::Locate() {
     locator.snapshotOrigin.reset();
     if (IsPrimaryButtonDown()) {
@@ -295,9 +324,12 @@ bool GameScreen::Locate() {
     }
 
     // The rectangle just read: one step asks the server for the window's place only once.
-    if (TakeWindowSnapshot(locator.currentWindowRect, snapshot)) {
+    const bool partial = RecaptureGameRows();
+    if (partial) {
         locator.snapshotOrigin =
             Point{locator.currentWindowRect.left, locator.currentWindowRect.top};
+    } else {
+        TakeWholeSnapshot();
     }
 
     // A game searched afresh (a new or resized window, a lost anchor) is measured afresh too: the
@@ -330,7 +362,10 @@ bool GameScreen::Locate() {
     if (!found) {
         // Not at the scale it was read at, or not at 1:1: the page may have been zoomed or the
         // window moved to a screen of another scale. Measured from the anchor bar, wherever it
-        // is in the window.
+        // is in the window, so in a picture of all of it.
+        if (partial) {
+            TakeWholeSnapshot();
+        }
         locator.scale = {};
         locator.measuredScale = 0.0;
         const std::optional<GameScale> measured = MeasureGameScale(snapshot);

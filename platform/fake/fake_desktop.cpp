@@ -263,6 +263,22 @@ void FakeDesktop::AppendDescendants(const Window& w, std::vector<WindowId>& out)
 
 // ---- ScreenPixels ----
 
+bool FakeDesktop::RecaptureRows(Rect rect, int32_t top, int32_t bottom, Image& out) {
+    const int64_t width = int64_t(rect.right) - rect.left + 1;
+    const int64_t height = int64_t(rect.bottom) - rect.top + 1;
+    if (out.Width() != width || out.Height() != height || top < 0 || top > bottom ||
+        bottom >= height || rect.left < 0 || rect.top < 0 || rect.right >= screen_.width ||
+        rect.bottom >= screen_.height ||
+        !Capture({rect.left, rect.top + top, rect.right, rect.top + bottom}, rows_)) {
+        return false;
+    }
+    const std::size_t bytes = std::size_t(width) * Image::kBytesPerPixel;
+    for (int y = 0; y < rows_.Height(); ++y) {
+        std::memcpy(out.Row(top + y), rows_.Row(y), bytes);
+    }
+    return true;
+}
+
 bool FakeDesktop::Capture(Rect rect, Image& out) {
     ++capture_count_;
     if (!CaptureSizeAllowed(rect)) {

@@ -134,6 +134,8 @@ class FakeDesktop final : public Backend,
 
     // ScreenPixels
     bool Capture(Rect rect, Image& out) override;
+    /// Captures the rows as Capture does, and copies them into `out`.
+    bool RecaptureRows(Rect rect, int32_t top, int32_t bottom, Image& out) override;
     std::optional<Colour> Pixel(Point screen) override;
     Size ScreenSize() override { return screen_; }
     int Dpi() override { return dpi_; }
@@ -196,6 +198,7 @@ class FakeDesktop final : public Backend,
 
     bool capture_fails_ = false;
     int capture_count_ = 0;
+    Image rows_;  // RecaptureRows' capture, kept so that each call reuses its storage
     uint32_t now_ = 0;
     uint64_t slept_ = 0;
 };

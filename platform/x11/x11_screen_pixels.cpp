@@ -244,6 +244,38 @@ bool X11ScreenPixels::CaptureInPlace(Rect rect, Image& out) {
     return true;
 }
 
+bool X11ScreenPixels::RecaptureRows(Rect rect, int32_t top, int32_t bottom, Image& out) {
+    const int64_t width = int64_t(rect.right) - rect.left + 1;
+    const int64_t height = int64_t(rect.bottom) - rect.top + 1;
+    // Anyone else showing the segment keeps the frame they were given.
+    const bool ours = use_shm_ && view_shm_.image && view_shm_.segment &&
+                      view_shm_.segment.use_count() == 2 && out.Borrowed() &&
+                      out.Row(0) == reinterpret_cast<uint8_t*>(view_shm_.segment->data()) &&
+                      out.Width() == width && out.Height() == height &&
+                      view_shm_.image->width == width && view_shm_.image->height == height;
+    if (!ours || top < 0 || top > bottom || bottom >= height || rect.left < 0 || rect.top < 0) {
+        return false;
+    }
+    const Size screen = x_.ScreenSizeCovering(rect.left + width, rect.top + height);
+    if (rect.left + width > screen.width || rect.top + height > screen.height) {
+        return false;
+    }
+    // A header over the rows' place in the segment: rows of the same width have the same size,
+    // so the server's rows land where the whole capture put them.
+    Display* d = x_.display();
+    const std::size_t row_bytes = std::size_t(view_shm_.image->bytes_per_line);
+    BorrowedXImagePtr band(
+        XShmCreateImage(d, DefaultVisual(d, x_.screen()), unsigned(DefaultDepth(d, x_.screen())),
+                        ZPixmap, view_shm_.segment->data() + row_bytes * std::size_t(top),
+                        view_shm_.segment->info(), unsigned(width), unsigned(bottom - top + 1)));
+    if (!band || std::size_t(band->bytes_per_line) != row_bytes) {
+        return false;
+    }
+    XErrorTrap trap(d);
+    return XShmGetImage(d, x_.root(), band.get(), rect.left, rect.top + top, AllPlanes) &&
+           !trap.FailedSoFar();
+}
+
 bool X11ScreenPixels::GrabPlain(int x, int y, int width, int height, Image& out, int dx, int dy) {
     XErrorTrap trap(x_.display());
     XImagePtr image(XGetImage(x_.display(), x_.root(), x, y, unsigned(width), unsigned(height),

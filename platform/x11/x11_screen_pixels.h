@@ -31,6 +31,9 @@ class X11ScreenPixels final : public ScreenPixels {
     /// Shows the shared-memory segment itself: one XShmGetImage and no copy. The segment is
     /// left alone while an image shows it; a capture meanwhile goes to a fresh one.
     bool CaptureInPlace(Rect rect, Image& out) override;
+    /// Only for a picture that shows this object's latest in-place capture of `rect`: the rows
+    /// are written by the server straight into their place in it.
+    bool RecaptureRows(Rect rect, int32_t top, int32_t bottom, Image& out) override;
     std::optional<Colour> Pixel(Point screen) override;
     Size ScreenSize() override;
     int Dpi() override;

@@ -34,8 +34,22 @@ std::string Latin1ToUtf8(const unsigned char* s, unsigned long n) {
 
 }  // namespace
 
-bool X11WindowSystem::Exists(WindowId w) const {
-    return w != kNoWindow && w <= kMaxXid && Attributes(Window(w)).has_value();
+bool X11WindowSystem::Exists(WindowId w) {
+    return w != kNoWindow && w <= kMaxXid && MapState(w).has_value();
+}
+
+std::optional<int> X11WindowSystem::MapState(WindowId w) {
+    if (auto kept = watch_.MapState(Window(w))) {
+        return *kept;
+    }
+    const auto a = Attributes(Window(w));
+    const std::optional<int> state = a ? std::optional<int>(a->map_state) : std::nullopt;
+    watch_.KeepMapState(Window(w), state);
+    return state;
+}
+
+void X11WindowSystem::WatchWindow(WindowId w) {
+    watch_.Watch(w <= kMaxXid ? Window(w) : None, x_.root());
 }
 
 std::optional<XWindowAttributes> X11WindowSystem::Attributes(Window w) const {
@@ -154,21 +168,29 @@ bool X11WindowSystem::IsVisible(WindowId w) {
     if (w == kNoWindow || w > kMaxXid) {
         return false;
     }
-    auto a = Attributes(Window(w));
-    return a && a->map_state == IsViewable;
+    return MapState(w) == IsViewable;
 }
 
 bool X11WindowSystem::IsMinimized(WindowId w) {
     if (w == kNoWindow || w > kMaxXid) {
         return false;
     }
+    if (auto kept = watch_.Minimised(Window(w))) {
+        return *kept;
+    }
+    const bool minimised = ReadMinimized(Window(w));
+    watch_.KeepMinimised(Window(w), minimised);
+    return minimised;
+}
+
+bool X11WindowSystem::ReadMinimized(Window w) const {
     const Atoms& a = x_.atoms();
-    if (auto state = x_.GetProperty(Window(w), a.wm_state, a.wm_state, 32, 2)) {
+    if (auto state = x_.GetProperty(w, a.wm_state, a.wm_state, 32, 2)) {
         if (state->count >= 1 && state->Long(0) == kIconicState) {
             return true;
         }
     }
-    for (unsigned long s : x_.GetLongs(Window(w), a.net_wm_state, XA_ATOM)) {
+    for (unsigned long s : x_.GetLongs(w, a.net_wm_state, XA_ATOM)) {
         if (s == a.net_wm_state_hidden) {
             return true;
         }
@@ -229,6 +251,15 @@ std::optional<Rect> X11WindowSystem::OuterRect(WindowId w) {
     if (w == kNoWindow || w > kMaxXid) {
         return std::nullopt;
     }
+    if (auto kept = watch_.OuterRect(Window(w))) {
+        return *kept;
+    }
+    const std::optional<Rect> rect = ReadOuterRect(Window(w));
+    watch_.KeepOuterRect(Window(w), rect);
+    return rect;
+}
+
+std::optional<Rect> X11WindowSystem::ReadOuterRect(Window w) const {
     // The size alone: XGetWindowAttributes would send a second request for the geometry anyway.
     XErrorTrap trap(dpy());
     Window root = None;
@@ -238,18 +269,17 @@ std::optional<Rect> X11WindowSystem::OuterRect(WindowId w) {
     unsigned height = 0;
     unsigned border = 0;
     unsigned depth = 0;
-    if (!XGetGeometry(dpy(), Window(w), &root, &x, &y, &width, &height, &border, &depth) ||
+    if (!XGetGeometry(dpy(), w, &root, &x, &y, &width, &height, &border, &depth) ||
         trap.FailedSoFar()) {
         return std::nullopt;
     }
     Window child = None;
-    if (!XTranslateCoordinates(dpy(), Window(w), x_.root(), 0, 0, &x, &y, &child) ||
-        trap.FailedSoFar()) {
+    if (!XTranslateCoordinates(dpy(), w, x_.root(), 0, 0, &x, &y, &child) || trap.FailedSoFar()) {
         return std::nullopt;
     }
     Rect r{x, y, x + int32_t(width), y + int32_t(height)};
     // _NET_FRAME_EXTENTS: left, right, top, bottom widths of the manager's frame.
-    const auto extents = x_.GetLongs(Window(w), x_.atoms().net_frame_extents, XA_CARDINAL);
+    const auto extents = x_.GetLongs(w, x_.atoms().net_frame_extents, XA_CARDINAL);
     if (extents.size() == 4) {
         r.left -= int32_t(extents[0]);
         r.right += int32_t(extents[1]);

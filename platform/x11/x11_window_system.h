@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/window_system.h"
+#include "platform/x11/window_watch.h"
 #include "platform/x11/x_connection.h"
 
 namespace zibbo::x11 {
@@ -15,7 +16,7 @@ namespace zibbo::x11 {
 /// window tree itself as the fallback when no window manager publishes them.
 class X11WindowSystem final : public WindowSystem {
   public:
-    explicit X11WindowSystem(const XConnection& x) : x_(x) {}
+    explicit X11WindowSystem(const XConnection& x) : x_(x), watch_(x.display()) {}
 
     std::vector<WindowId> TopLevelWindows() override;
     WindowId DesktopWindow() override { return x_.root(); }
@@ -29,6 +30,7 @@ class X11WindowSystem final : public WindowSystem {
     WindowId WindowFromPoint(Point screen) override;
     WindowId Parent(WindowId w) override;
     std::vector<WindowId> Descendants(WindowId w) override;
+    void WatchWindow(WindowId w) override;
 
   private:
     Display* dpy() const { return x_.display(); }
@@ -44,9 +46,17 @@ class X11WindowSystem final : public WindowSystem {
     /// The top-level client that contains `w`, or None.
     Window TopLevelClientOf(Window w) const;
     /// Whether `w` is a window X11 knows, answered without an error reaching the caller.
-    bool Exists(WindowId w) const;
+    bool Exists(WindowId w);
+    /// The server's answers, without the watch.
+    bool ReadMinimized(Window w) const;
+    std::optional<Rect> ReadOuterRect(Window w) const;
+
+    /// The map state (IsViewable, IsUnmapped, ...) of a window, nullopt when it is gone; kept
+    /// for the watched window.
+    std::optional<int> MapState(WindowId w);
 
     const XConnection& x_;
+    WindowWatch watch_;
 };
 
 }  // namespace zibbo::x11

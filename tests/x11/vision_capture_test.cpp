@@ -157,5 +157,70 @@ TEST_F(VisionCaptureTest, ReadsTheGameFromAPaintedFixture) {
     }
 }
 
+// Once the game is found, a step keeps its answers about the window and captures only the game's
+// rows; whatever another program does between two steps is still seen at the next one.
+TEST_F(VisionCaptureTest, SeesTheGameRepaintedMovedOrCoveredBetweenSteps) {
+    auto load = [](const std::string& name, Image& picture, std::string& board) {
+        const std::string base = std::string(ZIBBO_SOURCE_DIR) + "/tests/fixtures/" + name;
+        ASSERT_TRUE(ReadImageFile(base + ".png", picture));
+        std::ifstream txt(base + ".txt");
+        for (std::string line; std::getline(txt, line);) {
+            if (line.rfind("board=", 0) == 0) {
+                board = line.substr(6);
+            }
+        }
+        ASSERT_EQ(board.size(), 58u);
+    };
+    Image play;
+    Image end;
+    std::string playBoard;
+    std::string endBoard;
+    load("practice-play-hand3", play, playBoard);
+    load("practice-end-345-134", end, endBoard);
+
+    const Window w = desk_.Create(
+        {.title = "Game", .x = 0, .y = 0, .width = play.Width(), .height = play.Height()});
+    ShowPicture(desk_, w, 0, 0, play);
+    GameScreen screen;
+    for (int call = 0; call < 7 && !screen.IsValid(); ++call) {
+        screen.Locate();
+    }
+    ASSERT_TRUE(screen.IsValid());
+    for (int step = 0; step < 3; ++step) {
+        ASSERT_EQ(screen.ReadBoard(), playBoard);
+    }
+
+    // Another screen of the game in the same place.
+    ShowPicture(desk_, w, 0, 0, end);
+    EXPECT_EQ(screen.ReadBoard(), endBoard);
+    EXPECT_EQ(screen.ReadTokens(), 345);
+    ShowPicture(desk_, w, 0, 0, play);
+    EXPECT_EQ(screen.ReadBoard(), playBoard);
+
+    // The window moved by the user: the reading and the clicks follow it.
+    const Rect before = screen.locator.currentWindowRect;
+    const Point client = desk_.ClientOrigin(w);
+    XMoveWindow(desk_.display(), w, client.x + 40, client.y + 30);
+    ASSERT_TRUE(
+        testing::WaitFor(desk_.display(), [&] { return desk_.ClientOrigin(w).x != client.x; }));
+    EXPECT_EQ(screen.ReadBoard(), playBoard);
+    const Point moved = desk_.ClientOrigin(w);
+    EXPECT_EQ(screen.locator.currentWindowRect.left - before.left, moved.x - client.x);
+    EXPECT_EQ(screen.locator.currentWindowRect.top - before.top, moved.y - client.y);
+
+    // Another window over an empty hand slot: nothing is read there.
+    const Rect& rect = screen.locator.currentWindowRect;
+    const Point slot{rect.left + screen.anchorX - 518, rect.top + screen.anchorY + 259};
+    const Window cover = desk_.Create(
+        {.title = "Cover", .x = slot.x - 80, .y = slot.y - 80, .width = 200, .height = 160});
+    ASSERT_TRUE(testing::WaitFor(desk_.display(), [&] {
+        return Platform().Windows().WindowFromPoint(slot) == WindowId(cover);
+    }));
+    EXPECT_EQ(screen.ReadBoard(), std::string(58, '.'));
+    EXPECT_EQ(screen.locator.failure, LocateFailure::kCovered);
+    desk_.Destroy(cover);
+    desk_.Destroy(w);
+}
+
 }  // namespace
 }  // namespace zibbo

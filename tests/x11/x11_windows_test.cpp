@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 #include "platform/x11/x11_backend.h"
 #include "tests/x11/test_desktop.h"
@@ -162,6 +165,65 @@ TEST_F(X11WindowsTest, AWindowDestroyedBetweenCallsIsNoSuchWindow) {
     // The connection is still good afterwards.
     EXPECT_TRUE(ws().IsWindow(ws().DesktopWindow()));
     EXPECT_TRUE(WaitFor(desk_.display(), [&] { return Ours({w}).empty(); }));
+}
+
+// The game window is asked after at every step. Its answers are kept while nothing changes (a
+// step then sends no request for them), and whatever another program does to it between two
+// steps is seen at the next one, as a backend without the watch sees it.
+TEST_F(X11WindowsTest, AWatchedWindowIsAskedAgainOnlyAfterItChanged) {
+    struct Answers {
+        bool exists;
+        bool visible;
+        bool minimized;
+        std::optional<Rect> outer;
+        bool operator==(const Answers&) const = default;
+    };
+    auto ask = [](WindowSystem& windows, Window w) {
+        return Answers{windows.IsWindow(w), windows.IsVisible(w), windows.IsMinimized(w),
+                       windows.OuterRect(w)};
+    };
+    auto reference = OpenX11Backend();  // asks the server every time
+    ASSERT_TRUE(reference.backend) << reference.error;
+    // Each step begins with a round trip of its own (the pointer's buttons).
+    auto step = [&] { (void)backend_->InputDevice().CursorPos(); };
+
+    Display* d = desk_.display();
+    const struct {
+        const char* name;
+        std::function<void(Window)> change;
+    } changes[] = {
+        {"moved", [&](Window w) { XMoveWindow(d, w, 420, 310); }},
+        {"resized", [&](Window w) { XResizeWindow(d, w, 350, 260); }},
+        {"minimised", [&](Window w) { XIconifyWindow(d, w, DefaultScreen(d)); }},
+        {"unmapped", [&](Window w) { XUnmapWindow(d, w); }},
+        {"destroyed", [&](Window w) { desk_.Destroy(w); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        const Window w = desk_.Create({.title = c.name, .x = 100, .y = 120});
+        ws().WatchWindow(w);
+        const Answers before = ask(reference.backend->Windows(), w);
+        ASSERT_TRUE(before.visible);
+        // Nothing changes: once the window manager is done with the new window, the answers
+        // come without a request.
+        unsigned long sent = 0;
+        EXPECT_TRUE(WaitFor(d,
+                            [&] {
+                                step();
+                                const unsigned long start = X11RequestsSent(*backend_);
+                                const bool same = ask(ws(), w) == before;
+                                sent = X11RequestsSent(*backend_) - start;
+                                return same && sent == 0;
+                            }))
+            << sent << " requests";
+
+        c.change(w);
+        ASSERT_TRUE(WaitFor(d, [&] { return !(ask(reference.backend->Windows(), w) == before); }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the manager's last steps
+        XSync(d, False);
+        step();
+        EXPECT_TRUE(ask(ws(), w) == ask(reference.backend->Windows(), w));
+    }
 }
 
 }  // namespace
