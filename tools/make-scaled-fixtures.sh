@@ -4,17 +4,18 @@
 # read from it (the 1:1 fixture's text, with the scale it was drawn at).
 # Usage: tools/with-xvfb.sh --size 2600x1800 -- tools/make-scaled-fixtures.sh BUILD_DIR [CONFIG...]
 # A config is d<desktop scale>z<page zoom %>, e.g. d1.5z100 or d1z125; without any, all of them.
+# VIEWS="end-345-134 ok" takes only those screens; OUT=DIR writes somewhere else than the fixtures.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:?usage: make-scaled-fixtures.sh BUILD_DIR [CONFIG...]}
 shift
 shot="$build/tools/zibbo-shot"
-out="$here/tests/fixtures/scaled"
+out=${OUT:-$here/tests/fixtures/scaled}
 mkdir -p "$out"
 
 # The 1:1 fixture of each screen the scaled ones repeat.
-views=(play-seed7 out pick-partial ok clear roundover tally end-345-134)
+views=(${VIEWS:-play-seed7 out pick-partial ok clear roundover tally end-345-134})
 configs=("$@")
 if ((${#configs[@]} == 0)); then
     configs=(d1.25z100 d1.5z100 d1.75z100 d2z100 d1z67 d1z80 d1z90 d1z110 d1z125 d1z150 d1z200
