@@ -4,17 +4,20 @@
 # read from it (the 1:1 fixture's text, with the scale it was drawn at).
 # Usage: tools/with-xvfb.sh --size 2600x1800 -- tools/make-scaled-fixtures.sh BUILD_DIR [CONFIG...]
 # A config is d<desktop scale>z<page zoom %>, e.g. d1.5z100 or d1z125; without any, all of them.
+# VIEWS="end-345-134 ok" takes only those screens; OUT=DIR writes somewhere else than the fixtures.
+# A config ff<desktop scale>z100 draws the screens in Firefox ESR (firefox-esr) at that scale
+# instead, e.g. ff1.25z100.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:?usage: make-scaled-fixtures.sh BUILD_DIR [CONFIG...]}
 shift
 shot="$build/tools/zibbo-shot"
-out="$here/tests/fixtures/scaled"
+out=${OUT:-$here/tests/fixtures/scaled}
 mkdir -p "$out"
 
 # The 1:1 fixture of each screen the scaled ones repeat.
-views=(play-seed7 out pick-partial ok clear roundover tally end-345-134)
+views=(${VIEWS:-play-seed7 out pick-partial ok clear roundover tally end-345-134})
 configs=("$@")
 if ((${#configs[@]} == 0)); then
     configs=(d1.25z100 d1.5z100 d1.75z100 d2z100 d1z67 d1z80 d1z90 d1z110 d1z125 d1z150 d1z200
@@ -30,7 +33,48 @@ presses() {
     esac
 }
 
+# Firefox ESR at a desktop scale (its layout.css.devPixelsPerPx), in a fresh profile; prints the
+# PID of the browser.
+firefox_at() {
+    local scale=$1 query=$2 profile
+    profile=$(mktemp -d /tmp/zibbo-firefox.XXXXXX)
+    {
+        echo "user_pref(\"layout.css.devPixelsPerPx\", \"$scale\");"
+        echo 'user_pref("browser.shell.checkDefaultBrowser", false);'
+        echo 'user_pref("browser.startup.homepage_override.mstone", "ignore");'
+        echo 'user_pref("datareporting.policy.dataSubmissionEnabled", false);'
+        echo 'user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);'
+        echo 'user_pref("browser.aboutwelcome.enabled", false);'
+        echo 'user_pref("gfx.color_management.mode", 0);'
+    } >"$profile/user.js"
+    firefox-esr --no-remote --profile "$profile" --width 850 --height 720 \
+        "file://$here/practice/index.html?$query" </dev/null >/dev/null 2>&1 &
+    echo $!
+}
+
 for config in "${configs[@]}"; do
+    if [[ $config == ff* ]]; then
+        dsf=${config#ff}; dsf=${dsf%z*}
+        for view in "${views[@]}"; do
+            query=$(sed -n 's/^query=//p' "$here/tests/fixtures/practice-$view.txt")
+            pid=$(firefox_at "$dsf" "$query")
+            sleep 12
+            name="$view-$config"
+            if "$shot" --table "$out/$name.png"; then
+                {
+                    cat "$here/tests/fixtures/practice-$view.txt"
+                    echo "drawn=Firefox ESR, desktop scale $dsf, page zoom 100 %"
+                    echo "scale=$dsf"
+                } >"$out/$name.txt"
+                echo "$name: captured"
+            else
+                echo "$name: no capture" >&2
+            fi
+            kill "$pid" 2>/dev/null || true
+            while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
+        done
+        continue
+    fi
     dsf=${config#d}; dsf=${dsf%z*}
     zoom=${config#*z}
     n=$(presses "$zoom")

@@ -21,8 +21,10 @@ constexpr int kDarkHeight = 25;
 // game's own area, away from anything the browser draws at its own resolution.
 constexpr Rect kGameArea{-560, -70, 220, 430};
 // Game pixels along which an edge must run to give the phase: shorter than the game's cards,
-// panels and bars, longer than the strokes of its text.
-constexpr double kLongEdge = 16.0;
+// panels, bars and the marks on them, longer than most strokes of the text the browser draws.
+constexpr double kLongEdge = 8.0;
+// Edges that break a tie between two phases: as long as the strokes of the game's digits.
+constexpr double kShortEdge = 4.0;
 
 // The scales browsers draw at: page zoom steps (Chromium's and Firefox's) times the desktop
 // scales in use. One is left out: the readers read that without any measuring.
@@ -141,7 +143,8 @@ int Explained(const std::vector<int>& edges, double origin, double factor) {
 // rows) where the picture changes. The count only changes where a border passes half a pixel
 // from an edge, so those origins and the ones half-way between them are all that are tried.
 // Reports the share of edges explained.
-double FindOrigin(const std::vector<int>& edges, double factor, double& origin) {
+double FindOrigin(const std::vector<int>& edges, const std::vector<int>& shortEdges, double factor,
+                  double& origin) {
     origin = 0.0;
     if (edges.empty()) {
         return 1.0;
@@ -172,6 +175,8 @@ double FindOrigin(const std::vector<int>& edges, double factor, double& origin) 
     // The widest run of best origins, going round the end.
     const std::size_t n = tried.size();
     double widest = -1.0;
+    std::size_t first = 0;
+    std::size_t final = 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (score[i] != best || (score[(i + n - 1) % n] == best && n > 1)) {
             continue;
@@ -184,10 +189,38 @@ double FindOrigin(const std::vector<int>& edges, double factor, double& origin) 
         if (end - tried[i] > widest) {
             widest = end - tried[i];
             origin = std::fmod((tried[i] + end) / 2, factor);
+            first = i;
+            final = last;
         }
     }
     if (widest < 0.0) {
         origin = std::fmod(tried[0], factor);  // every origin explains as much
+    } else if (n >= 4) {
+        // Where Chromium breaks the ties of a border on a pixel's centre one way in some bands and
+        // the other way in others, the phases on either side of the tie each explain most edges,
+        // and the game's own phase is the tie between them. Tried origins alternate: a border at
+        // an even index, the middle of the range after it at the odd one that follows.
+        const std::size_t leftBorder = first % 2 == 0 ? first : (first + n - 1) % n;
+        const std::size_t leftRange = (leftBorder + n - 1) % n;
+        const std::size_t rightBorder = final % 2 == 0 ? final : (final + 1) % n;
+        const std::size_t rightRange = (rightBorder + 1) % n;
+        const int neighbour = std::max(score[leftRange], score[rightRange]);
+        if (neighbour > 0 && 100 * neighbour >= 95 * best && leftRange != final &&
+            rightRange != first) {
+            // The side the tie lies on: the neighbour that explains more, the shorter edges
+            // too where the long ones cannot tell.
+            int left = score[leftRange];
+            int right = score[rightRange];
+            if (left == right) {
+                left = Explained(shortEdges, std::fmod(tried[leftRange], factor), factor);
+                right = Explained(shortEdges, std::fmod(tried[rightRange], factor), factor);
+            }
+            // Just past the tie: the pixel on such a border is then the last of the game pixel
+            // before it, and the first pixel of each game pixel, which is read, is never one.
+            constexpr double kPastTie = 1.0 / 8;
+            origin = std::fmod((left >= right ? tried[leftBorder] : tried[rightBorder]) + kPastTie,
+                               factor);
+        }
     }
     return double(best) / double(edges.size());
 }
@@ -338,8 +371,12 @@ std::optional<GameScale> MeasureGameScale(const Image& capture) {
         std::min(capture.Height() - 1, int(std::floor(anchorY + kGameArea.bottom * measured)))};
     std::vector<int> columns;
     std::vector<int> rows;
+    std::vector<int> shortColumns;
+    std::vector<int> shortRows;
     if (area.left < area.right && area.top < area.bottom) {
         FindEdges(capture, area, std::max(6, int(std::ceil(kLongEdge * measured))), columns, rows);
+        FindEdges(capture, area, std::max(3, int(std::ceil(kShortEdge * measured))), shortColumns,
+                  shortRows);
     }
 
     // The browser scales that fit what was seen, each tried for how well the game's pixel edges
@@ -349,8 +386,8 @@ std::optional<GameScale> MeasureGameScale(const Image& capture) {
     double bestFit = -1.0;
     for (double s : candidates) {
         GameScale scale{s, 0.0, 0.0};
-        const double fit =
-            FindOrigin(columns, s, scale.originX) + FindOrigin(rows, s, scale.originY);
+        const double fit = FindOrigin(columns, shortColumns, s, scale.originX) +
+                           FindOrigin(rows, shortRows, s, scale.originY);
         if (fit > bestFit + 1e-9) {
             bestFit = fit;
             best = scale;
