@@ -1,6 +1,7 @@
-// A whole game at desktop scale 1.5, as on most laptops: Chromium draws the practice table with
-// every pixel of the game one and a half screen pixels wide, on the private display that
-// tools/with-xvfb.sh started. The play controller reads it at that scale and clicks it through the
+// A whole game at the desktop scales most laptops run at (1.5, and 1.25, whose uneven pixel grid
+// gives every fourth game pixel two screen pixels): Chromium draws the practice table with every
+// pixel of the game that many screen pixels wide, on the private display that tools/with-xvfb.sh
+// started. The play controller reads it at that scale and clicks it through the
 // X11 backend; the table's own title says what it showed and whether a click missed.
 
 #include <gtest/gtest.h>
@@ -30,13 +31,26 @@ using e2e::SleepMs;
 
 constexpr unsigned kSeed = 3;
 
-class ScaledPlayTest : public ::testing::Test, protected e2e::PracticeBrowser {
+struct DesktopScale {
+    double factor;
+    const char* flag;  // as tools/practice-browser.sh --scale takes it
+    const char* name;
+};
+
+constexpr DesktopScale kScales[] = {
+    {1.5, "1.5", "OneAndAHalf"},
+    {1.25, "1.25", "OneAndAQuarter"},
+};
+
+class ScaledPlayTest : public ::testing::TestWithParam<DesktopScale>,
+                       protected e2e::PracticeBrowser {
   protected:
     void SetUp() override {
         Settings() = ProgramSettings{};
         Settings().PlaySpeed = 1;
-        // 1100 x 700 at 1.5 is 1650 x 1050 screen pixels: the whole table on the display.
-        Open("--size 1100x700 --scale 1.5", "seed=" + std::to_string(kSeed), /*activate=*/true);
+        // 1100 x 700 is at most 1650 x 1050 screen pixels here: the whole table on the display.
+        Open(std::string("--size 1100x700 --scale ") + GetParam().flag,
+             "seed=" + std::to_string(kSeed), /*activate=*/true);
     }
     void TearDown() override {
         Settings() = ProgramSettings{};
@@ -44,13 +58,14 @@ class ScaledPlayTest : public ::testing::Test, protected e2e::PracticeBrowser {
     }
 };
 
-TEST_F(ScaledPlayTest, PlaysAWholeGameAtDesktopScaleOneAndAHalf) {
+TEST_P(ScaledPlayTest, PlaysAWholeGame) {
+    const double scale = GetParam().factor;
     Engine engine(kSeed);
     GameScreen screen;
     SystemDateTime dateTime;
     HeadlessDriver driver(screen, engine, dateTime);
     ASSERT_TRUE(driver.RunUntil([&] { return screen.IsValid(); }, 15000));
-    EXPECT_NEAR(screen.locator.measuredScale, 1.5, 1e-6);
+    EXPECT_NEAR(screen.locator.measuredScale, scale, 1e-6);
 
     int steps = 0;
     int misread = 0;
@@ -88,8 +103,13 @@ TEST_F(ScaledPlayTest, PlaysAWholeGameAtDesktopScaleOneAndAHalf) {
     EXPECT_EQ(Number(title, "games"), 1);
     EXPECT_EQ(Field(title, "misclicks"), "0");
     EXPECT_EQ(driver.Controller().counters.games, 1);
-    EXPECT_NEAR(screen.locator.measuredScale, 1.5, 1e-6);
+    EXPECT_NEAR(screen.locator.measuredScale, scale, 1e-6);
 }
+
+INSTANTIATE_TEST_SUITE_P(DesktopScales, ScaledPlayTest, ::testing::ValuesIn(kScales),
+                         [](const ::testing::TestParamInfo<DesktopScale>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace zibbo
