@@ -486,6 +486,51 @@ TEST_F(AssistantWindowTest, AMinimisedOrHiddenBrowserStopsAutoplayAtOnceAndIsFou
     }
 }
 
+// The user's browser drawn at desktop scale 1.5, as on most laptops: the real window, switched on
+// by a click on its Autoplay button, plays a whole game with every click on its target, and its
+// counters agree with the table's.
+TEST_F(AssistantWindowTest, AutoPlayPlaysAWholeGameAtDesktopScaleOneAndAHalf) {
+    assistant.reset();
+    table->Close();
+    ASSERT_TRUE(WaitFor([] { return FindWindow("Practice table") == kNoWindow; }, 15));
+    // 1000 x 700 is 1500 x 1050 screen pixels: the whole table, left of the assistant's window.
+    table->Open("--size 1000x700 --scale 1.5", "seed=3", /*activate=*/false);
+    assistant = std::make_unique<Assistant>(kFastSettings);
+    ASSERT_TRUE(assistant->Running());
+    ASSERT_TRUE(WaitFor([] { return assistant->StatusIs("Monitoring game"); }, 30))
+        << assistant->Last("status: ");
+    assistant->Press(ids::kAutoPlayButton);
+    ASSERT_TRUE(WaitFor([] { return assistant->Count("autoplay on") == 1; }, 10));
+    const bool played = WaitFor(
+        [] {
+            const std::string title = table->Title();
+            // The assistant counts the game once it has read the end screen.
+            return (Number(title, "games") >= 1 && assistant->Count(" games=1 ") > 0) ||
+                   Field(title, "misclicks") != "0";
+        },
+        240);
+    assistant->Press(ids::kAutoPlayButton);
+    EXPECT_TRUE(WaitFor([] { return assistant->Count("autoplay off") == 1; }, 10));
+    const std::string title = table->Title();
+    std::cout << "table: " << title << "\n";
+    ASSERT_TRUE(played) << title;
+    EXPECT_EQ(Field(title, "misclicks"), "0");
+    EXPECT_EQ(Number(title, "games"), 1);
+    const std::string counters = assistant->Last(" games=");
+    std::cout << "assistant: " << counters << "\n";
+    EXPECT_EQ(Number(counters, "games"), 1);
+    EXPECT_EQ(Number(counters, "tokens"), Number(title, "tokens"));
+    EXPECT_EQ(Number(counters, "best"), Number(title, "best"));
+    EXPECT_TRUE(WaitFor([] { return assistant->StatusIs("Monitoring game"); }, 10))
+        << assistant->Last("status: ");
+    assistant->SaveScreenshot("autoplay-scale-1.5.png");
+
+    // Back to the table at 1:1 for the tests after this one.
+    table->Close();
+    ASSERT_TRUE(WaitFor([] { return FindWindow("Practice table") == kNoWindow; }, 15));
+    table->Open("--size 1560x1000", "seed=3", /*activate=*/false);
+}
+
 // Autoplay stopped by the browser closing: the status says so, not "Playing...". Last, since the
 // browser does not come back.
 TEST_F(AssistantWindowTest, ClosingTheBrowserStopsAutoplayAndTheStatusSaysSo) {
