@@ -406,17 +406,10 @@ void BuildTables(const Image& capture, const GameScale& scale, Rect area, Resamp
     tables.area = area;
     tables.capture = {capture.Width(), capture.Height()};
     tables.valid = true;
-    tables.runs.clear();
+    tables.columns.resize(std::size_t(area.right - area.left + 1));
     for (int x = area.left; x <= area.right; ++x) {
-        const int32_t column = std::min(capture.Width() - 1, scale.ToWindowX(x));
-        if (!tables.runs.empty()) {
-            ResampleTables::Run& last = tables.runs.back();
-            if (last.windowX + last.length == column) {
-                ++last.length;
-                continue;
-            }
-        }
-        tables.runs.push_back({x, column, 1});
+        tables.columns[std::size_t(x - area.left)] =
+            std::min(capture.Width() - 1, scale.ToWindowX(x));
     }
     tables.rows.resize(std::size_t(area.bottom - area.top + 1));
     for (int y = area.top; y <= area.bottom; ++y) {
@@ -443,26 +436,16 @@ void ResampleToGame(const Image& capture, const GameScale& scale, Rect area, Ima
         tables.capture.width != capture.Width() || tables.capture.height != capture.Height()) {
         BuildTables(capture, scale, cut, tables);
     }
-    constexpr std::size_t kPixel = Image::kBytesPerPixel;
+    // One pixel at a time: at the usual scales runs of adjacent source pixels are one or two
+    // long, and copying them as runs measured no faster; the copy is bound by the memory it
+    // reads and writes, not by its instructions.
     for (int y = cut.top; y <= cut.bottom; ++y) {
         const uint8_t* source = capture.Row(tables.rows[std::size_t(y - cut.top)]);
-        uint8_t* target = out.Row(y);
-        // At the usual scales the runs are one or two pixels long (two at 1.5): those lengths
-        // are copied with one fixed-size move each instead of a call.
-        for (const ResampleTables::Run& run : tables.runs) {
-            uint8_t* to = target + std::size_t(run.gameX) * kPixel;
-            const uint8_t* from = source + std::size_t(run.windowX) * kPixel;
-            switch (run.length) {
-                case 1:
-                    std::memcpy(to, from, kPixel);
-                    break;
-                case 2:
-                    std::memcpy(to, from, 2 * kPixel);
-                    break;
-                default:
-                    std::memcpy(to, from, std::size_t(run.length) * kPixel);
-                    break;
-            }
+        uint8_t* target = out.Row(y) + std::size_t(cut.left) * Image::kBytesPerPixel;
+        for (const int32_t column : tables.columns) {
+            std::memcpy(target, source + std::size_t(column) * Image::kBytesPerPixel,
+                        Image::kBytesPerPixel);
+            target += Image::kBytesPerPixel;
         }
     }
 }

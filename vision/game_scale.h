@@ -51,17 +51,12 @@ std::optional<GameScale> MeasureGameScale(const Image& capture);
 /// The working tables of ResampleToGame, which the caller keeps alive between calls: they are
 /// worked out once for a scale, an area and a capture size, and reused while those stay.
 struct ResampleTables {
-    /// A stretch of game columns whose window columns follow one another: copied in one go.
-    struct Run {
-        int32_t gameX = 0;
-        int32_t windowX = 0;
-        int32_t length = 0;
-    };
     GameScale scale;
     Rect area;
     Size capture;
     bool valid = false;
-    std::vector<Run> runs;
+    /// The window column of each game column of `area`, from its left.
+    std::vector<int32_t> columns;
     /// The window row of each game row of `area`, from its top.
     std::vector<int32_t> rows;
 };
