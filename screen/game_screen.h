@@ -115,8 +115,7 @@ class GameScreen {
     /// The card symbols of the previous reading, each with the picture it was read from.
     GlyphMemo glyphs_;
     Image gameView_;
-    std::vector<int32_t> resampleColumns_;
-    std::vector<int32_t> resampleRows_;
+    ResampleTables resampleTables_;
 };
 
 }  // namespace zibbo
