@@ -115,7 +115,8 @@ class GameScreen {
     /// The card symbols of the previous reading, each with the picture it was read from.
     GlyphMemo glyphs_;
     Image gameView_;
-    ResampleTables resampleTables_;
+    std::vector<int32_t> resampleColumns_;
+    std::vector<int32_t> resampleRows_;
 };
 
 }  // namespace zibbo

@@ -237,7 +237,7 @@ bool GameScreen::SearchAnchor(const Image& picture, Rect region) {
 }
 
 void GameScreen::Resample(Rect area) {
-    ResampleToGame(snapshot, locator.scale, area, gameView_, resampleTables_);
+    ResampleToGame(snapshot, locator.scale, area, gameView_, resampleColumns_, resampleRows_);
 }
 
 void GameScreen::TakeWholeSnapshot() {

@@ -399,50 +399,31 @@ std::optional<GameScale> MeasureGameScale(const Image& capture) {
     return best;
 }
 
-namespace {
-
-void BuildTables(const Image& capture, const GameScale& scale, Rect area, ResampleTables& tables) {
-    tables.scale = scale;
-    tables.area = area;
-    tables.capture = {capture.Width(), capture.Height()};
-    tables.valid = true;
-    tables.columns.resize(std::size_t(area.right - area.left + 1));
-    for (int x = area.left; x <= area.right; ++x) {
-        tables.columns[std::size_t(x - area.left)] =
-            std::min(capture.Width() - 1, scale.ToWindowX(x));
-    }
-    tables.rows.resize(std::size_t(area.bottom - area.top + 1));
-    for (int y = area.top; y <= area.bottom; ++y) {
-        tables.rows[std::size_t(y - area.top)] = std::min(capture.Height() - 1, scale.ToWindowY(y));
-    }
-}
-
-}  // namespace
-
 void ResampleToGame(const Image& capture, const GameScale& scale, Rect area, Image& out,
-                    ResampleTables& tables) {
+                    std::vector<int32_t>& columns, std::vector<int32_t>& rows) {
     const Size size = scale.GameSize({capture.Width(), capture.Height()});
     if (out.Width() != size.width || out.Height() != size.height) {
         out.Reset(size.width, size.height, 0);
     }
-    const Rect cut{std::max(0, area.left), std::max(0, area.top),
-                   std::min(size.width - 1, area.right), std::min(size.height - 1, area.bottom)};
-    if (cut.left > cut.right || cut.top > cut.bottom) {
+    const int left = std::max(0, area.left);
+    const int top = std::max(0, area.top);
+    const int right = std::min(size.width - 1, area.right);
+    const int bottom = std::min(size.height - 1, area.bottom);
+    if (left > right || top > bottom) {
         return;
     }
-    // The tables depend only on the scale, the area and the capture's size, which stay the same
-    // from one monitor step to the next: working them out is most of a small area's cost.
-    if (!tables.valid || !(tables.scale == scale) || !(tables.area == cut) ||
-        tables.capture.width != capture.Width() || tables.capture.height != capture.Height()) {
-        BuildTables(capture, scale, cut, tables);
+    columns.resize(std::size_t(right - left + 1));
+    for (int x = left; x <= right; ++x) {
+        columns[std::size_t(x - left)] = std::min(capture.Width() - 1, scale.ToWindowX(x));
     }
-    // One pixel at a time: at the usual scales runs of adjacent source pixels are one or two
-    // long, and copying them as runs measured no faster; the copy is bound by the memory it
-    // reads and writes, not by its instructions.
-    for (int y = cut.top; y <= cut.bottom; ++y) {
-        const uint8_t* source = capture.Row(tables.rows[std::size_t(y - cut.top)]);
-        uint8_t* target = out.Row(y) + std::size_t(cut.left) * Image::kBytesPerPixel;
-        for (const int32_t column : tables.columns) {
+    rows.resize(std::size_t(bottom - top + 1));
+    for (int y = top; y <= bottom; ++y) {
+        rows[std::size_t(y - top)] = std::min(capture.Height() - 1, scale.ToWindowY(y));
+    }
+    for (int y = top; y <= bottom; ++y) {
+        const uint8_t* source = capture.Row(rows[std::size_t(y - top)]);
+        uint8_t* target = out.Row(y) + std::size_t(left) * Image::kBytesPerPixel;
+        for (const int32_t column : columns) {
             std::memcpy(target, source + std::size_t(column) * Image::kBytesPerPixel,
                         Image::kBytesPerPixel);
             target += Image::kBytesPerPixel;

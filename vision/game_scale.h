@@ -48,24 +48,11 @@ struct GameScale {
 /// the browser has dropped some of the game's pixels and the picture cannot be read exactly.
 std::optional<GameScale> MeasureGameScale(const Image& capture);
 
-/// The working tables of ResampleToGame, which the caller keeps alive between calls: they are
-/// worked out once for a scale, an area and a capture size, and reused while those stay.
-struct ResampleTables {
-    GameScale scale;
-    Rect area;
-    Size capture;
-    bool valid = false;
-    /// The window column of each game column of `area`, from its left.
-    std::vector<int32_t> columns;
-    /// The window row of each game row of `area`, from its top.
-    std::vector<int32_t> rows;
-};
-
 /// The window capture brought back to the game's own grid: out(g) = capture(scale.ToWindow(g)),
 /// for every game pixel of `area` (game coordinates, inclusive; cut to the picture). `out` takes
 /// the size GameSize(capture size) and keeps its storage between calls; pixels outside `area` are
-/// left as they were.
+/// left as they were. `columns` and `rows` are working tables the caller keeps alive too.
 void ResampleToGame(const Image& capture, const GameScale& scale, Rect area, Image& out,
-                    ResampleTables& tables);
+                    std::vector<int32_t>& columns, std::vector<int32_t>& rows);
 
 }  // namespace zibbo

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -74,8 +73,9 @@ TEST_P(GameScaleTest, MeasuresTheScaleAndBringsThePictureBackExactly) {
     EXPECT_NEAR(scale->factor, c.factor, 1e-9);
 
     Image back;
-    ResampleTables tables;
-    ResampleToGame(screen, *scale, {0, 0, INT32_MAX, INT32_MAX}, back, tables);
+    std::vector<int32_t> columns;
+    std::vector<int32_t> rows;
+    ResampleToGame(screen, *scale, {0, 0, INT32_MAX, INT32_MAX}, back, columns, rows);
     ASSERT_GE(back.Width(), game.Width() - 1);
     ASSERT_GE(back.Height(), game.Height() - 1);
     // Each pixel brought back is the game's own, and the grid is not shifted anywhere.
@@ -106,46 +106,6 @@ TEST(GameScale, NoAnchorBarNoScaleAndScalesBelowOneAreMeasuredToo) {
     const std::optional<GameScale> small = MeasureGameScale(Drawn(GamePicture(), 0.8, 0.0, 0.0));
     ASSERT_TRUE(small.has_value());
     EXPECT_NEAR(small->factor, 0.8, 1e-9);
-}
-
-// The tables kept between calls are worked out again whenever the scale, the area or the
-// capture's size changes: a stale table would read the picture from the wrong pixels.
-TEST(GameScale, ResampleWithKeptTablesMatchesFreshTables) {
-    const Image game = GamePicture();
-    struct Call {
-        double factor, originX, originY;
-        Rect area;
-    };
-    const Call calls[] = {
-        {1.5, 0.5, 1.0, {0, 0, INT32_MAX, INT32_MAX}},
-        {1.5, 0.5, 1.0, {40, 30, 300, 200}},
-        {1.5, 1.0, 0.5, {40, 30, 300, 200}},
-        {2.0, 1.0, 0.0, {40, 30, 300, 200}},
-        {1.25, 0.6, 0.3, {-5, -5, 100, 90}},
-        {1.5, 0.5, 1.0, {0, 0, INT32_MAX, INT32_MAX}},
-    };
-    ResampleTables kept;
-    Image back;
-    for (const Call& c : calls) {
-        SCOPED_TRACE(testing::Message() << c.factor << " " << c.area.left);
-        const GameScale scale{c.factor, c.originX, c.originY};
-        const Image screen = Drawn(game, c.factor, c.originX, c.originY);
-        ResampleToGame(screen, scale, c.area, back, kept);
-        Image fresh;
-        ResampleTables freshTables;
-        ResampleToGame(screen, scale, c.area, fresh, freshTables);
-        const Size size = scale.GameSize({screen.Width(), screen.Height()});
-        ASSERT_EQ(back.Width(), size.width);
-        int wrong = 0;
-        for (int y = std::max(0, c.area.top); y <= std::min(size.height - 1, c.area.bottom); ++y) {
-            for (int x = std::max(0, c.area.left); x <= std::min(size.width - 1, c.area.right);
-                 ++x) {
-                wrong += back.At(x, y) != fresh.At(x, y) ||
-                         back.At(x, y) != screen.At(scale.ToWindowX(x), scale.ToWindowY(y));
-            }
-        }
-        EXPECT_EQ(wrong, 0);
-    }
 }
 
 TEST(GameScale, OneToOneMapsEveryPointToItself) {
