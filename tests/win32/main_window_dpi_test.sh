@@ -92,21 +92,28 @@ dialog_from_menu() {
     xdotool mousemove $((x + $(scaled "$1" "$dpi"))) $((y - $(scaled 10 "$dpi"))) click 1
     sleep 0.5
     xdotool mousemove $((x + $(scaled "$2" "$dpi"))) $((y + $(scaled 12 "$dpi"))) click 1
+    shoot_and_close "$3" "$4" "from the menu"
+    kill -0 "$pid" 2>/dev/null || fail "closing '$3' ended the program"
+}
+
+# Waits for the dialog titled $1 ($3 says how it was opened), saves its picture as $2 and closes
+# it with a real Escape.
+shoot_and_close() {
     local shown=""
     for _ in $(seq 1 50); do
-        shown=$(title="$3" probe) && break
+        shown=$(title="$1" probe) && break
         sleep 0.1
     done
-    [ -n "$shown" ] || fail "'$3' did not open from the menu at $dpi DPI"
-    echo "$3: $shown"
-    shot "$4" "$3"
+    [ -n "$shown" ] || fail "'$1' did not open $3 at $dpi DPI"
+    echo "$1: $shown"
+    shot "$2" "$1"
     xdotool key Escape
     for _ in $(seq 1 50); do
-        title="$3" probe >/dev/null || break
+        title="$1" probe >/dev/null || break
         sleep 0.1
     done
-    title="$3" probe >/dev/null && fail "Escape did not close '$3'"
-    kill -0 "$pid" 2>/dev/null || fail "closing '$3' ended the program"
+    title="$1" probe >/dev/null && fail "Escape did not close '$1'"
+    return 0
 }
 
 for dpi in "${dpis[@]}"; do
@@ -136,20 +143,7 @@ for dpi in "${dpis[@]}"; do
     xdotool mousemove $((x + $(scaled 107 "$dpi"))) $((y - $(scaled 10 "$dpi"))) click 1
     sleep 0.5
     xdotool key s
-    shown=""
-    for _ in $(seq 1 50); do
-        shown=$(title="Send Bug Report" probe) && break
-        sleep 0.1
-    done
-    [ -n "$shown" ] || fail "'Send Bug Report' did not open from the menu at $dpi DPI"
-    echo "Send Bug Report: $shown"
-    shot "win32-bug-report-$dpi.png" "Send Bug Report"
-    xdotool key Escape
-    for _ in $(seq 1 50); do
-        title="Send Bug Report" probe >/dev/null || break
-        sleep 0.1
-    done
-    title="Send Bug Report" probe >/dev/null && fail "Escape did not close 'Send Bug Report'"
+    shoot_and_close "Send Bug Report" "win32-bug-report-$dpi.png" "from the menu"
 
     xdotool mousemove $((x + $(scaled 100 "$dpi"))) $((y + $(scaled 150 "$dpi"))) click 1
     xdotool key Escape
