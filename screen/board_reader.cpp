@@ -8,6 +8,7 @@
 #include "screen/game_screen.h"
 #include "screen/window_finder.h"
 #include "settings/program_settings.h"
+#include "vision/grab_buffer.h"
 #include "vision/imaging.h"
 
 namespace zibbo {
@@ -96,11 +97,10 @@ char ReadGlyph(const Image& capture, const int (&glyphs)[11], int tolerance) {
     return '.';
 }
 
-bool Shows(const Image& snapshot, WindowId window, int resourceId, Rect rect) {
-    Image capture;
+bool Shows(const GameView& view, int resourceId, Rect rect) {
+    Image& capture = GrabBuffer();
     Point p;
-    return GrabRect(snapshot, window, rect, capture) &&
-           FindBitmapInResource(resourceId, capture, p);
+    return view.Grab(rect, capture) && FindBitmapInResource(resourceId, capture, p);
 }
 
 }  // namespace
@@ -132,6 +132,7 @@ std::string GameScreen::ReadBoard() {
     std::string board;
     board.reserve(kBoardPositions);
     Image capture;
+    const GameView view = View();
     // The window's place as the snapshot was taken; read afresh only when Locate took none.
     const Point origin =
         locator.snapshotOrigin ? *locator.snapshotOrigin : WindowPointToScreen(window, 0, 0);
@@ -147,7 +148,7 @@ std::string GameScreen::ReadBoard() {
     for (int k = 0; k < 8; ++k) {
         const int32_t x = X - 518 + 68 * k;
         const int32_t y = Y + 259;
-        GrabRect(Picture(), window, {x - 10, y - 7, x + 4, y + 7}, capture);
+        view.Grab({x - 10, y - 7, x + 4, y + 7}, capture);
         board += handColours.CardColourAt(x - 17, y);
         board += handColours.CardColourAt(x + 16, y);
         board += glyphs_.Symbol(k, capture, [&] { return ReadGlyph(capture, kHandGlyphs, 40); });
@@ -156,7 +157,7 @@ std::string GameScreen::ReadBoard() {
     for (int k = 0; k < 4; ++k) {
         const int32_t x = X - 530 + 82 * k;
         const int32_t y = Y + 89;
-        GrabRect(Picture(), window, {x - 7, y - 7, x + 7, y + 7}, capture);
+        view.Grab({x - 7, y - 7, x + 7, y + 7}, capture);
         board += playColours.CardColourAt(x - 2, y - 34);
         board += playColours.CardColourAt(x + 13, y + 1);
         board +=
@@ -170,7 +171,7 @@ std::string GameScreen::ReadBoard() {
         for (int32_t left : lefts) {
             char kind = '.';
             Point p;
-            if (!GrabRect(Picture(), window, {left, Y + 137, left + 14, Y + 151}, capture)) {
+            if (!view.Grab({left, Y + 137, left + 14, Y + 151}, capture)) {
                 kind = '.';
             } else if (CountColorPixels(capture, kPlusTwoBlue, 50) > 0) {
                 kind = 'P';
@@ -186,75 +187,63 @@ std::string GameScreen::ReadBoard() {
     }
 
     const Rect marker{X - 313, Y + 325, X - 299, Y + 339};
-    const bool pickScreen = Shows(Picture(), window, kPickMarker, marker);
+    const bool pickScreen = Shows(view, kPickMarker, marker);
     board += pickScreen ? 'X' : '.';
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 3; ++c) {
             const int32_t cx = X - 388 + 146 * c;
             const int32_t cy = Y + 83 + 80 * r;
-            board += pickScreen && Shows(Picture(), window, kPickableBox,
-                                         {cx - 7, cy - 7, cx + 7, cy + 7})
+            board += pickScreen && Shows(view, kPickableBox, {cx - 7, cy - 7, cx + 7, cy + 7})
                          ? 'C'
                          : '.';
         }
     }
 
-    if (Shows(Picture(), window, kInPlayMarker, marker)) {
+    if (Shows(view, kInPlayMarker, marker)) {
         board += "....X..";
     } else {
-        board += Shows(Picture(), window, kFlag50Marker, marker) ? 'X' : '.';
+        board += Shows(view, kFlag50Marker, marker) ? 'X' : '.';
         board += ReadPlayAgain(X, Y);
-        board += Shows(Picture(), window, kFlag52Marker, marker) ? 'X' : '.';
-        board += Shows(Picture(), window, kFlag53Marker, marker) ? 'X' : '.';
+        board += Shows(view, kFlag52Marker, marker) ? 'X' : '.';
+        board += Shows(view, kFlag53Marker, marker) ? 'X' : '.';
         board += '.';
         board += ReadOkButton(X, Y);
-        board += Shows(Picture(), window, kFlag56Picture, {X - 287, Y + 404, X - 273, Y + 418})
-                     ? 'X'
-                     : '.';
+        board += Shows(view, kFlag56Picture, {X - 287, Y + 404, X - 273, Y + 418}) ? 'X' : '.';
     }
 
-    board += settings.UseUndos &&
-                     Shows(Picture(), window, kUndoButton, {X - 219, Y + 347, X - 205, Y + 361})
+    board += settings.UseUndos && Shows(view, kUndoButton, {X - 219, Y + 347, X - 205, Y + 361})
                  ? 'X'
                  : '.';
     return CheckReading(std::move(board));
 }
 
 char GameScreen::ReadPlayAgain(int32_t X, int32_t Y) {
-    if (Shows(Picture(), gameWindow, kPlayAgainButton, {X - 257, Y + 257, X - 243, Y + 271})) {
+    if (Shows(View(), kPlayAgainButton, {X - 257, Y + 257, X - 243, Y + 271})) {
         return 'X';
     }
     // Without the button's picture, the button is known by a yellow bar with orange above or
     // below it, and is clicked 90 pixels to the bar's right.
-    char result = '.';
-    for (int id : kPlayAgainBars) {
-        Point p;
-        if (!FindResourceInRect(Picture(), gameWindow, id, p, {X - 82, Y - 66, X + 216, Y + 86},
-                                35)) {
-            continue;
-        }
-        if (CountColorPixelsInRect(Picture(), gameWindow, kOrange,
-                                   {p.x + 20, p.y + 12, p.x + 30, p.y + 28}, 35) >= 10 ||
-            CountColorPixelsInRect(Picture(), gameWindow, kOrange,
-                                   {p.x + 20, p.y - 23, p.x + 30, p.y - 7}, 35) >= 10) {
+    const GameView view = View();
+    Point p;
+    if (view.FindFirst(kPlayAgainBars, p, {X - 82, Y - 66, X + 216, Y + 86}, 35) >= 0) {
+        if (view.CountColour(kOrange, {p.x + 20, p.y + 12, p.x + 30, p.y + 28}, 35) >= 10 ||
+            view.CountColour(kOrange, {p.x + 20, p.y - 23, p.x + 30, p.y - 7}, 35) >= 10) {
             // Such a bar is also the anchor of every screen, read here whenever the in-play
             // marker is not (a table cut off, covered or drawn at another size): only the end
             // screen's own numbers make it the play-again bar.
-            if (ReadNumber(false) < 0 && ReadNumber(true) < 0) {
-                break;
+            if (ReadNumber(false) >= 0 || ReadNumber(true) >= 0) {
+                clickPoints[51] = {p.x + 90, p.y};
+                return 'X';
             }
-            clickPoints[51] = {p.x + 90, p.y};
-            result = 'X';
         }
-        break;
     }
-    return result;
+    return '.';
 }
 
 char GameScreen::ReadOkButton(int32_t X, int32_t Y) {
     const Rect around = GrowRect({X - 283, Y + 250, X - 269, Y + 264}, 30);
     Image capture;
-    if (!GrabRect(Picture(), gameWindow, around, capture)) {
+    if (!View().Grab(around, capture)) {
         return '.';
     }
     Point p;

@@ -94,7 +94,8 @@ int GameScreen::ReadNumber(bool best) {
     const Rect strip{anchorX + font.stripLeft, anchorY + font.stripTop, anchorX + font.stripRight,
                      anchorY + font.stripBottom};
     Image grab;
-    GrabRect(Picture(), gameWindow, strip, grab);
+    const GameView view = View();
+    view.Grab(strip, grab);
     Image twoColour;
     KeyColorFilter(grab, font.colour, kBlack, twoColour, font.tolerance);
 
@@ -107,7 +108,7 @@ int GameScreen::ReadNumber(bool best) {
         }
         const Rect cellRect{strip.left + c, strip.top, strip.left + c + font.cellWidth,
                             strip.top + font.cellHeight};
-        GrabRect(Picture(), gameWindow, cellRect, cell);
+        view.Grab(cellRect, cell);
         const int d = RecogniseDigit(cell, font.colour, kBlack, font.tolerance, font.pictures);
         if (d >= 0) {
             value = std::max(value, 0) * 10 + d;

@@ -16,6 +16,7 @@
 #include "platform/geometry.h"
 #include "platform/image.h"
 #include "platform/window_system.h"
+#include "screen/game_view.h"
 #include "screen/glyph_memo.h"
 #include "screen/locator_state.h"
 #include "screen/move_executor.h"
@@ -78,10 +79,9 @@ class GameScreen {
     /// the object's life so that each capture reuses its storage.
     Image snapshot;
     /// The game's picture on its own pixel grid, in which anchorX, anchorY, clickPoints and every
-    /// reading are expressed: the snapshot itself at 1:1, else the snapshot brought back to the
-    /// game's grid (locator.scale).
-    const Image& Picture() const { return locator.scale.OneToOne() ? snapshot : gameView_; }
-    /// A point of the game's picture (Picture) in window coordinates, at the centre of the
+    /// reading are expressed: the snapshot at the game's scale (locator.scale).
+    GameView View() { return GameView(snapshot, gameWindow, locator.scale, viewColumns_); }
+    /// A point of the game's picture (View) in window coordinates, at the centre of the
     /// screen pixels that show it.
     Point ToWindow(Point game) const { return locator.scale.ToWindow(game); }
 
@@ -93,7 +93,7 @@ class GameScreen {
     /// The reading as the board reader made it, or the empty board when the picture is not the
     /// game's own (covered, off the screen, or no screen of it recognised); sets locator.failure.
     std::string CheckReading(std::string board);
-    bool SearchAnchor(const Image& picture, Rect region);
+    bool SearchAnchor(Rect region);
     /// Captures the game window's whole outer rectangle (locator.currentWindowRect) into the
     /// snapshot.
     void TakeWholeSnapshot();
@@ -101,22 +101,18 @@ class GameScreen {
     /// found and the window is where the snapshot's whole capture saw it; false when the whole
     /// window is to be captured.
     bool RecaptureGameRows();
-    void Resample(Rect area);
     char ReadPlayAgain(int32_t X, int32_t Y);
     char ReadOkButton(int32_t X, int32_t Y);
     /// The number in the tokens (or best-score) strip; -1 when no digit of it is recognised.
     int ReadNumber(bool best);
 
-    // The scaled picture and the resample's tables, kept for the object's life so that a step at
-    // a scale touches no fresh memory.
     /// The screen rectangle of the snapshot's latest whole capture; rows captured again since
     /// are of the same rectangle.
     std::optional<Rect> wholeSnapshotRect_;
     /// The card symbols of the previous reading, each with the picture it was read from.
     GlyphMemo glyphs_;
-    Image gameView_;
-    std::vector<int32_t> resampleColumns_;
-    std::vector<int32_t> resampleRows_;
+    /// The game view's working table, kept so that a step at a scale touches no fresh memory.
+    std::vector<int32_t> viewColumns_;
 };
 
 }  // namespace zibbo

@@ -23,10 +23,8 @@ constexpr int kAnchorTolerance = 35;
 constexpr uint32_t kZoomResetDelayMs = 3000;
 // Scales closer to 1 than this are 1: the picture is searched at 1:1 as it is.
 constexpr double kSameScale = 0.005;
-// The game's area around the anchor, in game pixels: every reading and click lies inside it.
-constexpr int32_t kAreaLeft = 600;
+// The rows of the game's area around the anchor, in game pixels: every reading lies in them.
 constexpr int32_t kAreaAbove = 110;
-constexpr int32_t kAreaRight = 260;
 constexpr int32_t kAreaBelow = 470;
 
 constexpr Colour kDarkBar = MakeColour(33, 33, 33);
@@ -56,16 +54,15 @@ Rect SearchRegion(const LocatorState& state, int index, int32_t W, int32_t H) {
 
 // The bar is only the game's anchor when the dark score bar runs to its right and the orange
 // edge continues above or below it.
-bool ConfirmAnchor(const Image& snapshot, WindowId window, Point p) {
+bool ConfirmAnchor(const GameView& view, Point p) {
     const Rect darkBar{p.x + 35, p.y - 8, p.x + 140, p.y + 10};
-    if (CountColorPixelsInRect(snapshot, window, kDarkBar, darkBar, 5) < 50 &&
-        CountColorPixelsInRect(snapshot, window, kBlack, darkBar, 5) < 50) {
+    if (view.CountColour(kDarkBar, darkBar, 5) < 50 && view.CountColour(kBlack, darkBar, 5) < 50) {
         return false;
     }
     const Rect below{p.x + 20, p.y + 12, p.x + 30, p.y + 28};
     const Rect above{p.x + 20, p.y - 23, p.x + 30, p.y - 7};
-    return CountColorPixelsInRect(snapshot, window, kOrange, below, kAnchorTolerance) >= 10 ||
-           CountColorPixelsInRect(snapshot, window, kOrange, above, kAnchorTolerance) >= 10;
+    return view.CountColour(kOrange, below, kAnchorTolerance) >= 10 ||
+           view.CountColour(kOrange, above, kAnchorTolerance) >= 10;
 }
 
 // Whether any of a grid of points over the window shows the window itself: a window entirely
@@ -212,32 +209,24 @@ bool GameScreen::FindGameWindow() {
     return gameWindow != kNoWindow;
 }
 
-bool GameScreen::SearchAnchor(const Image& picture, Rect region) {
-    const int32_t W = picture.Width() - 1;
+bool GameScreen::SearchAnchor(Rect region) {
+    const GameView view = View();
+    const int32_t W = view.GameSize().width - 1;
     locator.anchorInLeftThird = false;
-    bool found = false;
-    for (int id : kAnchorBars) {
-        Point p;
-        if (FindResourceInRect(picture, gameWindow, id, p, region, kAnchorTolerance)) {
-            locator.lastAnchorMatch = p;
-            found = true;
-            break;
+    Point p;
+    if (view.FindFirst(kAnchorBars, p, region, kAnchorTolerance) >= 0) {
+        locator.lastAnchorMatch = p;
+        if (ConfirmAnchor(view, p)) {
+            locator.anchorInLeftThird = p.x < W / 3;
+            return true;
         }
     }
-    if (found && ConfirmAnchor(picture, gameWindow, locator.lastAnchorMatch)) {
-        locator.anchorInLeftThird = locator.lastAnchorMatch.x < W / 3;
-        return true;
-    }
-    Point p;
-    if (!FindResourceInRect(picture, gameWindow, kAnchorKnob, p, region)) {
+    const int knob[] = {kAnchorKnob};
+    if (view.FindFirst(knob, p, region) < 0) {
         return false;
     }
     locator.lastAnchorMatch = p;
     return true;
-}
-
-void GameScreen::Resample(Rect area) {
-    ResampleToGame(snapshot, locator.scale, area, gameView_, resampleColumns_, resampleRows_);
 }
 
 void GameScreen::TakeWholeSnapshot() {
@@ -337,18 +326,10 @@ bool GameScreen::Locate() {
     if (!locator.lastLocated) {
         locator.scale = {};
     }
-    if (!locator.scale.OneToOne()) {
-        // Only the game's area needs its own grid once the anchor is known; while it is
-        // searched, the whole window does.
-        const Point p = locator.lastAnchorMatch;
-        Resample(locator.lastLocated
-                     ? Rect{p.x - kAreaLeft, p.y - kAreaAbove, p.x + kAreaRight, p.y + kAreaBelow}
-                     : Rect{0, 0, INT32_MAX, INT32_MAX});
-    }
-    const Image* picture = &Picture();
-    Rect region = SearchRegion(locator, locator.searchRegionIndex, picture->Width() - 1,
-                               picture->Height() - 1);
-    bool found = SearchAnchor(*picture, region);
+    const Size game = View().GameSize();
+    const Rect region =
+        SearchRegion(locator, locator.searchRegionIndex, game.width - 1, game.height - 1);
+    bool found = SearchAnchor(region);
     if (found && !locator.scale.OneToOne() &&
         (locator.lastAnchorMatch.x != anchorX || locator.lastAnchorMatch.y != anchorY)) {
         found = false;  // the game moved in the window: its phase is measured again
@@ -373,10 +354,8 @@ bool GameScreen::Locate() {
             locator.measuredScale = measured->factor;
             if (measured->factor > 1.0 + kSameScale) {
                 locator.scale = *measured;
-                Resample({0, 0, INT32_MAX, INT32_MAX});
-                picture = &Picture();
-                region = {0, 0, picture->Width() - 1, picture->Height() - 1};
-                found = SearchAnchor(*picture, region);
+                const Size scaled = View().GameSize();
+                found = SearchAnchor({0, 0, scaled.width - 1, scaled.height - 1});
                 if (!found) {
                     locator.scale = {};
                 }

@@ -58,9 +58,10 @@ bool GameScreen::ShowsOtherWindowAt(const std::vector<Point>& points, bool* offS
 std::string GameScreen::CheckReading(std::string board) {
     const bool recognised = std::any_of(std::begin(kScreenFlags), std::end(kScreenFlags),
                                         [&](int flag) { return board[std::size_t(flag)] == 'X'; });
-    if (!recognised && (anchorX + kGameArea.left < 0 || anchorY + kGameArea.top < 0 ||
-                        anchorX + kGameArea.right >= Picture().Width() ||
-                        anchorY + kGameArea.bottom >= Picture().Height())) {
+    const Size game = View().GameSize();
+    if (!recognised &&
+        (anchorX + kGameArea.left < 0 || anchorY + kGameArea.top < 0 ||
+         anchorX + kGameArea.right >= game.width || anchorY + kGameArea.bottom >= game.height)) {
         // A window smaller than the game, or a page scrolled. A short window still shows most
         // screens whole, and they are read; the others read as no screen at all.
         locator.failure = LocateFailure::kCutOff;

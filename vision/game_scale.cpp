@@ -399,30 +399,35 @@ std::optional<GameScale> MeasureGameScale(const Image& capture) {
     return best;
 }
 
-void ResampleToGame(const Image& capture, const GameScale& scale, Rect area, Image& out,
-                    std::vector<int32_t>& columns, std::vector<int32_t>& rows) {
-    const Size size = scale.GameSize({capture.Width(), capture.Height()});
-    if (out.Width() != size.width || out.Height() != size.height) {
-        out.Reset(size.width, size.height, 0);
+void CropGamePicture(const Image& capture, const GameScale& scale, Rect area, Image& out,
+                     std::vector<int32_t>& columns) {
+    const int64_t width = std::max<int64_t>(0, int64_t(area.right) - area.left + 1);
+    const int64_t height = std::max<int64_t>(0, int64_t(area.bottom) - area.top + 1);
+    if (width > INT32_MAX || height > INT32_MAX) {
+        out.Clear();
+        return;
     }
-    const int left = std::max(0, area.left);
-    const int top = std::max(0, area.top);
-    const int right = std::min(size.width - 1, area.right);
-    const int bottom = std::min(size.height - 1, area.bottom);
+    out.Reset(int(width), int(height), 0);
+    if (out.Empty()) {
+        return;
+    }
+    // The part of the rectangle inside the game's picture, in game coordinates.
+    const Size size = scale.GameSize({capture.Width(), capture.Height()});
+    const int32_t left = std::max(0, area.left);
+    const int32_t top = std::max(0, area.top);
+    const int32_t right = std::min(size.width - 1, area.right);
+    const int32_t bottom = std::min(size.height - 1, area.bottom);
     if (left > right || top > bottom) {
         return;
     }
     columns.resize(std::size_t(right - left + 1));
-    for (int x = left; x <= right; ++x) {
+    for (int32_t x = left; x <= right; ++x) {
         columns[std::size_t(x - left)] = std::min(capture.Width() - 1, scale.ToWindowX(x));
     }
-    rows.resize(std::size_t(bottom - top + 1));
-    for (int y = top; y <= bottom; ++y) {
-        rows[std::size_t(y - top)] = std::min(capture.Height() - 1, scale.ToWindowY(y));
-    }
-    for (int y = top; y <= bottom; ++y) {
-        const uint8_t* source = capture.Row(rows[std::size_t(y - top)]);
-        uint8_t* target = out.Row(y) + std::size_t(left) * Image::kBytesPerPixel;
+    for (int32_t y = top; y <= bottom; ++y) {
+        const uint8_t* source = capture.Row(std::min(capture.Height() - 1, scale.ToWindowY(y)));
+        uint8_t* target =
+            out.Row(y - area.top) + std::size_t(left - area.left) * Image::kBytesPerPixel;
         for (const int32_t column : columns) {
             std::memcpy(target, source + std::size_t(column) * Image::kBytesPerPixel,
                         Image::kBytesPerPixel);

@@ -3,8 +3,8 @@
 // The game drawn larger than its own pixels: a browser at a desktop scale above 100 % or a page
 // zoom above 100 % draws each pixel of the game's picture as a block of screen pixels. The readers
 // and the templates work on the game's own pixel grid, so a capture taken at such a scale is
-// brought back to that grid first (ResampleToGame), and every point the readers produce goes
-// through the same mapping the other way before it is clicked (GameScale::ToWindow).
+// brought back to that grid as it is read (CropGamePicture), and every point the readers produce
+// goes through the same mapping the other way before it is clicked (GameScale::ToWindow).
 //
 // Coordinates: "window" points are pixel offsets in the capture of the game window; "game" points
 // are pixel offsets in the picture brought back to the game's grid, whose column g covers the
@@ -48,11 +48,12 @@ struct GameScale {
 /// the browser has dropped some of the game's pixels and the picture cannot be read exactly.
 std::optional<GameScale> MeasureGameScale(const Image& capture);
 
-/// The window capture brought back to the game's own grid: out(g) = capture(scale.ToWindow(g)),
-/// for every game pixel of `area` (game coordinates, inclusive; cut to the picture). `out` takes
-/// the size GameSize(capture size) and keeps its storage between calls; pixels outside `area` are
-/// left as they were. `columns` and `rows` are working tables the caller keeps alive too.
-void ResampleToGame(const Image& capture, const GameScale& scale, Rect area, Image& out,
-                    std::vector<int32_t>& columns, std::vector<int32_t>& rows);
+/// The rectangle `area` (game coordinates, inclusive) of the capture brought back to the game's
+/// own grid, where game pixel g shows capture(scale.ToWindow(g)). Cut as CropBitmap cuts a
+/// rectangle from a picture: `out` takes the rectangle's size, and its pixels outside the game's
+/// picture (GameSize of the capture) are 0. Only the rectangle is resampled, so a reader pays for
+/// what it reads. `columns` is a working table the caller keeps alive; `out` keeps its storage.
+void CropGamePicture(const Image& capture, const GameScale& scale, Rect area, Image& out,
+                     std::vector<int32_t>& columns);
 
 }  // namespace zibbo

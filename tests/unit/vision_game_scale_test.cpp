@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "vision/game_scale.h"
+#include "vision/imaging.h"
 
 namespace zibbo {
 namespace {
@@ -74,8 +76,8 @@ TEST_P(GameScaleTest, MeasuresTheScaleAndBringsThePictureBackExactly) {
 
     Image back;
     std::vector<int32_t> columns;
-    std::vector<int32_t> rows;
-    ResampleToGame(screen, *scale, {0, 0, INT32_MAX, INT32_MAX}, back, columns, rows);
+    const Size size = scale->GameSize({screen.Width(), screen.Height()});
+    CropGamePicture(screen, *scale, {0, 0, size.width - 1, size.height - 1}, back, columns);
     ASSERT_GE(back.Width(), game.Width() - 1);
     ASSERT_GE(back.Height(), game.Height() - 1);
     // Each pixel brought back is the game's own, and the grid is not shifted anywhere.
@@ -99,6 +101,29 @@ INSTANTIATE_TEST_SUITE_P(BrowserScales, GameScaleTest,
                                            ScaleCase{1.5, 0.5, 1.0}, ScaleCase{1.75, 1.2, 0.4},
                                            ScaleCase{2.0, 1.0, 0.0}, ScaleCase{1.65, 0.2, 0.9},
                                            ScaleCase{1.375, 0.7, 0.1}, ScaleCase{3.0, 2.5, 1.5}));
+
+// A reader brings back only the rectangle it reads: that must be, pixel for pixel, the same
+// rectangle as cut from the whole picture brought back, with 0 where it leaves the picture.
+TEST(GameScale, ARectangleBroughtBackAloneIsTheSameAsCutFromTheWholePicture) {
+    const GameScale scale{1.5, 0.5, 1.0};
+    const Image screen = Drawn(GamePicture(), scale.factor, scale.originX, scale.originY);
+    const Size size = scale.GameSize({screen.Width(), screen.Height()});
+    std::vector<int32_t> columns;
+    Image whole;
+    CropGamePicture(screen, scale, {0, 0, size.width - 1, size.height - 1}, whole, columns);
+    const int32_t w = size.width;
+    const int32_t h = size.height;
+    for (const Rect rect :
+         {Rect{293, 48, 307, 62}, Rect{-5, -3, 20, 10}, Rect{w - 8, h - 4, w + 6, h + 9},
+          Rect{-40, -40, -30, -30}, Rect{w + 10, 10, w + 20, 20}, Rect{100, 100, 100, 100}}) {
+        Image alone;
+        CropGamePicture(screen, scale, rect, alone, columns);
+        Image cut;
+        CropBitmap(whole, rect, cut);
+        EXPECT_TRUE(alone == cut) << "rectangle " << rect.left << "," << rect.top << " to "
+                                  << rect.right << "," << rect.bottom;
+    }
+}
 
 TEST(GameScale, NoAnchorBarNoScaleAndScalesBelowOneAreMeasuredToo) {
     EXPECT_FALSE(MeasureGameScale(Image(300, 200, MakeColour(24, 64, 56))).has_value());
