@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -489,6 +490,54 @@ TEST_F(AssistantWindowTest, AMinimisedOrHiddenBrowserStopsAutoplayAtOnceAndIsFou
 // The user's browser drawn at desktop scale 1.5, as on most laptops: the real window, switched on
 // by a click on its Autoplay button, plays a whole game with every click on its target, and its
 // counters agree with the table's.
+// The user zooms the page to 125 % in the middle of a game, with the keys the browser takes: the
+// window's autoplay reads the game at its new scale, plays it to the end without a misclick and
+// leaves the user's zoom alone.
+TEST_F(AssistantWindowTest, AutoPlayPlaysOnWhenThePageIsZoomedDuringAGame) {
+    ASSERT_TRUE(table->Load("seed=4"));
+    ASSERT_TRUE(WaitFor([] { return assistant->StatusIs("Monitoring game"); }, 30))
+        << assistant->Last("status: ");
+    const std::string before = table->Title();
+    const int onBefore = assistant->Count("autoplay on");
+    const int offBefore = assistant->Count("autoplay off");
+    assistant->Press(ids::kAutoPlayButton);
+    ASSERT_TRUE(WaitFor([&] { return assistant->Count("autoplay on") == onBefore + 1; }, 10));
+    ASSERT_TRUE(WaitFor(
+        [&] { return Number(table->Title(), "plays") >= Number(before, "plays") + 3; }, 60));
+
+    const std::string id = std::to_string(table->window);
+    Shell("xdotool windowactivate --sync " + id + " key ctrl+equal ctrl+equal");
+    // The page really is drawn at 125 % now, as a reader of the screen measures it.
+    GameScreen probe;
+    const bool zoomed = WaitFor(
+        [&] { return probe.Locate() && std::abs(probe.locator.measuredScale - 1.25) < 1e-6; }, 15);
+    const bool ended = WaitFor(
+        [&] {
+            const std::string title = table->Title();
+            return Number(title, "games") > Number(before, "games") ||
+                   Field(title, "misclicks") != Field(before, "misclicks") ||
+                   assistant->Count("autoplay off") > offBefore;
+        },
+        300);
+    const bool stillOn = assistant->Count("autoplay off") == offBefore;
+    if (stillOn) {
+        assistant->Press(ids::kAutoPlayButton);
+        EXPECT_TRUE(WaitFor([&] { return assistant->Count("autoplay off") == offBefore + 1; }, 10));
+    }
+    const bool zoomKept = probe.Locate() && std::abs(probe.locator.measuredScale - 1.25) < 1e-6;
+    Shell("xdotool windowactivate --sync " + id + " key ctrl+0");  // for the tests after this one
+    SleepMs(800);
+    const std::string title = table->Title();
+    std::cout << "table: " << title << "\n";
+    EXPECT_TRUE(zoomed) << "the page was not zoomed to 125 %";
+    EXPECT_TRUE(ended) << title;
+    EXPECT_TRUE(stillOn) << assistant->Last("status: ");
+    EXPECT_EQ(Number(title, "games"), Number(before, "games") + 1);
+    EXPECT_EQ(Field(title, "misclicks"), Field(before, "misclicks"));
+    EXPECT_TRUE(zoomKept) << "the zoom was reset";
+    EXPECT_EQ(assistant->Count("resetting the page zoom"), 0);
+}
+
 TEST_F(AssistantWindowTest, AutoPlayPlaysAWholeGameAtDesktopScaleOneAndAHalf) {
     assistant.reset();
     table->Close();
