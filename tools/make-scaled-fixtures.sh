@@ -33,13 +33,43 @@ presses() {
     esac
 }
 
-# Firefox ESR at a desktop scale (its layout.css.devPixelsPerPx), in a fresh profile; prints the
-# PID of the browser.
+# Chromium at desktop scale $dsf and page zoom $zoom % (set by the loop below), its window
+# holding the whole canvas at that zoom; prints the PID of the browser once the page is drawn.
+chromium_at() {
+    local query=$1 pid win key i
+    # The window holds the whole canvas (800 x 520 at 30 from the top) at the page zoom.
+    local width=$(( (800 * zoom + 99) / 100 + 40 ))
+    local height=$(( (560 * zoom + 99) / 100 + 110 ))
+    local n
+    n=$(presses "$zoom")
+    pid=$("$here/tools/practice-browser.sh" --size "${width}x${height}" --scale "$dsf" "$query")
+    # The zoom keys go to the table's window. Chromium's short-lived windows can make a search
+    # fail now and then, so it is tried again.
+    win=
+    for _ in $(seq 1 40); do
+        win=$(xdotool search --name '^Practice table' 2>/dev/null | head -n1 || true)
+        [ -n "$win" ] && break
+        sleep 0.25
+    done
+    sleep 2
+    key=ctrl+equal
+    ((n < 0)) && key=ctrl+minus
+    for ((i = 0; i < ${n#-}; i++)); do
+        xdotool windowactivate --sync "$win" key --clearmodifiers "$key" >/dev/null 2>&1 || true
+        sleep 0.4
+    done
+    # The zoom bubble goes away on its own after a few seconds.
+    ((n != 0)) && sleep 5
+    echo "$pid"
+}
+
+# Firefox ESR at desktop scale $dsf (its layout.css.devPixelsPerPx), in a fresh profile; prints
+# the PID of the browser once the page is drawn.
 firefox_at() {
-    local scale=$1 query=$2 profile
+    local query=$1 profile pid
     profile=$(mktemp -d /tmp/zibbo-firefox.XXXXXX)
     {
-        echo "user_pref(\"layout.css.devPixelsPerPx\", \"$scale\");"
+        echo "user_pref(\"layout.css.devPixelsPerPx\", \"$dsf\");"
         echo 'user_pref("browser.shell.checkDefaultBrowser", false);'
         echo 'user_pref("browser.startup.homepage_override.mstone", "ignore");'
         echo 'user_pref("datareporting.policy.dataSubmissionEnabled", false);'
@@ -49,64 +79,25 @@ firefox_at() {
     } >"$profile/user.js"
     firefox-esr --no-remote --profile "$profile" --width 850 --height 720 \
         "file://$here/practice/index.html?$query" </dev/null >/dev/null 2>&1 &
-    echo $!
+    pid=$!
+    sleep 12
+    echo "$pid"
 }
 
-for config in "${configs[@]}"; do
-    if [[ $config == ff* ]]; then
-        dsf=${config#ff}; dsf=${dsf%z*}
-        for view in "${views[@]}"; do
-            query=$(sed -n 's/^query=//p' "$here/tests/fixtures/practice-$view.txt")
-            pid=$(firefox_at "$dsf" "$query")
-            sleep 12
-            name="$view-$config"
-            if "$shot" --table "$out/$name.png"; then
-                {
-                    cat "$here/tests/fixtures/practice-$view.txt"
-                    echo "drawn=Firefox ESR, desktop scale $dsf, page zoom 100 %"
-                    echo "scale=$dsf"
-                } >"$out/$name.txt"
-                echo "$name: captured"
-            else
-                echo "$name: no capture" >&2
-            fi
-            kill "$pid" 2>/dev/null || true
-            while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
-        done
-        continue
-    fi
-    dsf=${config#d}; dsf=${dsf%z*}
-    zoom=${config#*z}
-    n=$(presses "$zoom")
-    # The window holds the whole canvas (800 x 520 at 30 from the top) at the page zoom.
-    width=$(( (800 * zoom + 99) / 100 + 40 ))
-    height=$(( (560 * zoom + 99) / 100 + 110 ))
+# Every view drawn by `BROWSER QUERY` (a function above that starts the browser on the view and
+# prints its PID), captured as VIEW-CONFIG.png beside the description of what must be read from it:
+# the 1:1 fixture's, with how it was DRAWN and its SCALE.
+capture_views() {
+    local config=$1 browser=$2 drawn=$3 scale=$4 view query pid name
     for view in "${views[@]}"; do
         query=$(sed -n 's/^query=//p' "$here/tests/fixtures/practice-$view.txt")
-        pid=$("$here/tools/practice-browser.sh" --size "${width}x${height}" --scale "$dsf" "$query")
-        # The zoom keys go to the table's window. Chromium's short-lived windows can make a
-        # search fail now and then, so it is tried again.
-        win=
-        for _ in $(seq 1 40); do
-            win=$(xdotool search --name '^Practice table' 2>/dev/null | head -n1 || true)
-            [ -n "$win" ] && break
-            sleep 0.25
-        done
-        sleep 2
-        key=ctrl+equal
-        ((n < 0)) && key=ctrl+minus
-        for ((i = 0; i < ${n#-}; i++)); do
-            xdotool windowactivate --sync "$win" key --clearmodifiers "$key" 2>/dev/null || true
-            sleep 0.4
-        done
-        # The zoom bubble goes away on its own after a few seconds.
-        ((n != 0)) && sleep 5
+        pid=$("$browser" "$query")
         name="$view-$config"
         if "$shot" --table "$out/$name.png"; then
             {
                 cat "$here/tests/fixtures/practice-$view.txt"
-                echo "drawn=desktop scale $dsf, page zoom $zoom %"
-                echo "scale=$(awk "BEGIN { print $dsf * $zoom / 100 }")"
+                echo "drawn=$drawn"
+                echo "scale=$scale"
             } >"$out/$name.txt"
             echo "$name: $(head -c 24 "$out/$name.png" | od -An -tu1 -j16 -N8 | awk '{print $3*256+$4 "x" $7*256+$8}')"
         else
@@ -115,4 +106,17 @@ for config in "${configs[@]}"; do
         kill "$pid" 2>/dev/null || true
         while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
     done
+}
+
+for config in "${configs[@]}"; do
+    if [[ $config == ff* ]]; then
+        dsf=${config#ff}; dsf=${dsf%z*}
+        capture_views "$config" firefox_at "Firefox ESR, desktop scale $dsf, page zoom 100 %" "$dsf"
+    else
+        dsf=${config#d}; dsf=${dsf%z*}
+        zoom=${config#*z}
+        presses "$zoom" >/dev/null
+        capture_views "$config" chromium_at "desktop scale $dsf, page zoom $zoom %" \
+            "$(awk "BEGIN { print $dsf * $zoom / 100 }")"
+    fi
 done

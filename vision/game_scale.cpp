@@ -205,8 +205,14 @@ double FindOrigin(const std::vector<int>& edges, const std::vector<int>& shortEd
         const std::size_t rightBorder = final % 2 == 0 ? final : (final + 1) % n;
         const std::size_t rightRange = (rightBorder + 1) % n;
         const int neighbour = std::max(score[leftRange], score[rightRange]);
-        if (neighbour > 0 && 100 * neighbour >= 95 * best && leftRange != final &&
-            rightRange != first) {
+        // Below 1.25 a phase one range off still explains all edges but about 1 / factor of those
+        // that end there (10 edges in 11 at 1.1), so how close a neighbour comes tells no tie.
+        // There the edges themselves do: a best range that leaves some edges unexplained, or
+        // that is one border alone, lies beside a tie broken both ways.
+        const bool fine = factor > 1.0 && factor < 1.25 - 1e-9;
+        const bool tie =
+            fine ? widest == 0.0 || best < int(edges.size()) : 100 * neighbour >= 95 * best;
+        if (neighbour > 0 && tie && leftRange != final && rightRange != first) {
             // The side the tie lies on: the neighbour that explains more, the shorter edges
             // too where the long ones cannot tell.
             int left = score[leftRange];
@@ -217,8 +223,10 @@ double FindOrigin(const std::vector<int>& edges, const std::vector<int>& shortEd
             }
             // Just past the tie: the pixel on such a border is then the last of the game pixel
             // before it, and the first pixel of each game pixel, which is read, is never one.
-            constexpr double kPastTie = 1.0 / 8;
-            origin = std::fmod((left >= right ? tried[leftBorder] : tried[rightBorder]) + kPastTie,
+            // Past it by less than what a game pixel spans beyond one screen pixel (factor - 1),
+            // or the pixel read belongs to the next game pixel: at 1.1 a tenth of a pixel.
+            const double pastTie = factor > 1.0 ? std::min(1.0 / 8, (factor - 1.0) / 2) : 1.0 / 8;
+            origin = std::fmod((left >= right ? tried[leftBorder] : tried[rightBorder]) + pastTie,
                                factor);
         }
     }

@@ -3,18 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "vision/game_scale.h"
+#include "vision/image_file.h"
 #include "vision/imaging.h"
 
 namespace zibbo {
 namespace {
 
 // A game picture with the anchor at (X, Y) = (300, 60): the yellow bar with its orange edge and
-// the dark score bar in the header, and cards of the game's sizes in different colours placed
-// one or a few pixels apart, whose outlines give the game's pixel edges.
+// the dark score bar in the header, cards of the game's sizes in different colours placed one or
+// a few pixels apart, whose outlines give the game's pixel edges, and rows of bars 17 pixels
+// apart across and down. As in the game's own picture, edges fall on columns and rows of every
+// remainder by ten: at scale 1.1 a phase a tenth of a pixel off shows only at those of one.
 Image GamePicture() {
     Image game(640, 480, MakeColour(24, 64, 56));
     constexpr int X = 300;
@@ -30,6 +37,13 @@ Image GamePicture() {
                           MakeColour(uint8_t(next(256)), uint8_t(next(256)), 90));
             game.FillRect(left + 14, top + 28, left + 35, top + 49, MakeColour(250, 248, 240));
         }
+    }
+    for (int left = 3; left + 9 < game.Width(); left += 17) {
+        game.FillRect(left, 95, left + 8, 107, MakeColour(200, uint8_t(left / 3), 70));
+    }
+    game.FillRect(440, 100, 500, 470, MakeColour(30, 40, 60));
+    for (int top = 104; top + 9 < 470; top += 17) {
+        game.FillRect(446, top, 494, top + 8, MakeColour(uint8_t(90 + top / 4), 160, 120));
     }
     game.FillRect(X - 30, Y - 24, X + 214, Y + 34, MakeColour(44, 36, 84));
     game.FillRect(X + 36, Y - 12, X + 206, Y + 13, MakeColour(33, 33, 33));
@@ -100,7 +114,96 @@ INSTANTIATE_TEST_SUITE_P(BrowserScales, GameScaleTest,
                          ::testing::Values(ScaleCase{1.25, 0.0, 0.0}, ScaleCase{1.25, 0.6, 0.3},
                                            ScaleCase{1.5, 0.5, 1.0}, ScaleCase{1.75, 1.2, 0.4},
                                            ScaleCase{2.0, 1.0, 0.0}, ScaleCase{1.65, 0.2, 0.9},
-                                           ScaleCase{1.375, 0.7, 0.1}, ScaleCase{3.0, 2.5, 1.5}));
+                                           ScaleCase{1.375, 0.7, 0.1}, ScaleCase{3.0, 2.5, 1.5},
+                                           ScaleCase{1.1, 0.0, 0.0}, ScaleCase{1.1, 0.5, 0.3},
+                                           ScaleCase{1.1, 0.9, 0.7}, ScaleCase{1.1, 0.33, 0.87}));
+
+// The top left corner of the game's dark score bar, found by its colour and size alone.
+std::optional<Point> ScoreBarCorner(const Image& image) {
+    const auto dark = [&image](int x, int y) {
+        const Colour c = image.At(x, y);
+        return std::abs(RedOf(c) - 33) <= 4 && std::abs(GreenOf(c) - 33) <= 4 &&
+               std::abs(BlueOf(c) - 33) <= 4;
+    };
+    for (int y = 0; y + 20 < image.Height(); ++y) {
+        for (int x = 0; x + 150 < image.Width(); ++x) {
+            bool bar = true;
+            for (int i = 0; i < 150 && bar; ++i) {
+                bar = dark(x + i, y);
+            }
+            for (int j = 0; j < 20 && bar; ++j) {
+                bar = dark(x, y + j);
+            }
+            if (bar) {
+                return Point{x, y};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// Chromium draws the whole game picture itself at a page zoom, so every Chromium capture above
+// 100 % (scaled/, "desktop scale 1") brought back to the game's grid at the measured scale is
+// the 1:1 capture of the same screen pixel for pixel, over the game's cards, panels and bars. The
+// readers forgive a few wrong pixels, so a phase off by a tenth of a pixel at 110 % still reads.
+TEST(GameScale, ChromiumPageZoomCapturesComeBackPixelForPixel) {
+    namespace fs = std::filesystem;
+    const fs::path fixtures = fs::path(ZIBBO_SOURCE_DIR) / "tests" / "fixtures";
+    int tried = 0;
+    for (const auto& entry : fs::directory_iterator(fixtures / "scaled")) {
+        if (entry.path().extension() != ".png") {
+            continue;
+        }
+        std::ifstream description(fs::path(entry.path()).replace_extension(".txt"));
+        std::string query;
+        std::string drawn;
+        double zoom = 0.0;
+        for (std::string line; std::getline(description, line);) {
+            if (line.rfind("query=", 0) == 0) {
+                query = line.substr(6);
+            } else if (line.rfind("drawn=desktop scale 1, page zoom ", 0) == 0) {
+                drawn = line;
+                zoom = std::stod(line.substr(33));
+            }
+        }
+        if (drawn.empty() || zoom <= 100.0) {
+            continue;
+        }
+        // The 1:1 capture of the same screen: the name before the scale's.
+        const std::string name = entry.path().stem().string();
+        const fs::path one = fixtures / ("practice-" + name.substr(0, name.rfind("-d1z")) + ".png");
+        SCOPED_TRACE(entry.path().string());
+        Image capture;
+        Image reference;
+        ASSERT_TRUE(ReadImageFile(entry.path().string(), capture));
+        ASSERT_TRUE(ReadImageFile(one.string(), reference));
+        const std::optional<GameScale> scale = MeasureGameScale(capture);
+        ASSERT_TRUE(scale.has_value());
+        EXPECT_NEAR(scale->factor, zoom / 100.0, 1e-9);
+        Image back;
+        std::vector<int32_t> columns;
+        const Size size = scale->GameSize({capture.Width(), capture.Height()});
+        CropGamePicture(capture, *scale, {0, 0, size.width - 1, size.height - 1}, back, columns);
+        const std::optional<Point> at = ScoreBarCorner(back);
+        const std::optional<Point> want = ScoreBarCorner(reference);
+        ASSERT_TRUE(at && want);
+        // From the cards at the left to the score bar's end, the header to the buttons below.
+        int wrong = 0;
+        for (int y = -50; y <= 420; ++y) {
+            for (int x = -590; x <= 170; ++x) {
+                const Point g{at->x + x, at->y + y};
+                const Point r{want->x + x, want->y + y};
+                ASSERT_TRUE(g.x >= 0 && g.y >= 0 && g.x < back.Width() && g.y < back.Height());
+                ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.x < reference.Width() &&
+                            r.y < reference.Height());
+                wrong += back.At(g.x, g.y) != reference.At(r.x, r.y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        ++tried;
+    }
+    EXPECT_GE(tried, 8);
+}
 
 // A reader brings back only the rectangle it reads: that must be, pixel for pixel, the same
 // rectangle as cut from the whole picture brought back, with 0 where it leaves the picture.
