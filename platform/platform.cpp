@@ -3,10 +3,12 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/no_input.h"
+
 namespace zibbo {
 namespace {
 
-class NullBackend final : public Backend, WindowSystem, ScreenPixels, Input, Clock {
+class NullBackend final : public Backend, WindowSystem, ScreenPixels, NoInput, Clock {
   public:
     WindowSystem& Windows() override { return *this; }
     ScreenPixels& Screen() override { return *this; }
@@ -34,14 +36,6 @@ class NullBackend final : public Backend, WindowSystem, ScreenPixels, Input, Clo
     Size ScreenSize() override { return {}; }
     int Dpi() override { return 96; }
 
-    void MoveMouse(Point) override {}
-    void MouseButtonEvent(MouseButton, bool) override {}
-    void KeyEvent(Key, bool) override {}
-    Point CursorPos() override { return {}; }
-    bool IsButtonDown(MouseButton) override { return false; }
-    bool ButtonsSwapped() override { return false; }
-    bool IsControlDown() override { return false; }
-
     uint32_t TickCount() override {
         auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now().time_since_epoch());
@@ -65,6 +59,18 @@ void InstallBackend(Backend* backend) {
 
 Backend& Platform() {
     return installed ? *installed : Null();
+}
+
+void InstallOpenedBackend(Backend* backend, const std::string& error, const std::string& notice,
+                          const std::function<void(const std::string&)>& log) {
+    if (backend == nullptr) {
+        log("cannot use the desktop: " + error);
+        return;
+    }
+    InstallBackend(backend);
+    if (!notice.empty()) {
+        log(notice);
+    }
 }
 
 }  // namespace zibbo

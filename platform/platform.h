@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,5 +30,13 @@ void InstallBackend(Backend* backend);
 /// The installed backend. Before any is installed, a null backend that finds no windows, captures
 /// black, sends nothing and tells real time, so code that runs too early fails soft.
 Backend& Platform();
+
+/// The program's start-up with the backend its desktop's Open...Backend() returned (null when the
+/// desktop cannot be used): installs it and logs its `notice` (something that works, but worse
+/// than it should) when there is one; without a backend it logs `error`, and the program runs on
+/// with the null backend, finds no game and says so in its status line. The caller keeps the
+/// backend alive until it installs nullptr.
+void InstallOpenedBackend(Backend* backend, const std::string& error, const std::string& notice,
+                          const std::function<void(const std::string&)>& log);
 
 }  // namespace zibbo

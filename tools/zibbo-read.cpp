@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/no_input.h"
 #include "platform/platform.h"
 #include "screen/game_screen.h"
 #include "ui/picture/board_picture.h"
@@ -28,7 +29,7 @@ namespace {
 
 // A desktop that holds nothing but one window showing the picture, placed at the screen's
 // top-left corner. Nothing it is asked to send goes anywhere; time is virtual.
-class PictureDesktop final : public Backend, WindowSystem, ScreenPixels, Input, Clock {
+class PictureDesktop final : public Backend, WindowSystem, ScreenPixels, NoInput, Clock {
   public:
     static constexpr WindowId kRoot = 1;
     static constexpr WindowId kWindow = 2;
@@ -80,14 +81,6 @@ class PictureDesktop final : public Backend, WindowSystem, ScreenPixels, Input, 
     }
     Size ScreenSize() override { return {picture_.Width(), picture_.Height()}; }
     int Dpi() override { return 96; }
-
-    void MoveMouse(Point) override {}
-    void MouseButtonEvent(MouseButton, bool) override {}
-    void KeyEvent(Key, bool) override {}
-    Point CursorPos() override { return {}; }
-    bool IsButtonDown(MouseButton) override { return false; }
-    bool ButtonsSwapped() override { return false; }
-    bool IsControlDown() override { return false; }
 
     uint32_t TickCount() override { return now_; }
     void Sleep(uint32_t ms) override { now_ += ms; }

@@ -15,11 +15,12 @@ session=$1 build=$2 program=$3 probe=$4
 shift 4
 dpis=("$@")
 title="Blorp Zibbo 2.4 - Pogo Version"
-command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/deps.sh test)"; exit 1; }
-
-# A session of its own: the DPI set here must not reach the other wine tests' prefix.
-own=$(cd "$build" && pwd)/wine-dpi
-mkdir -p "$own"
+# A session of its own: the DPI set here must not reach the other wine tests' prefix. The window
+# helpers work in the session of the folder $build, so that is this one.
+build=$(cd "$build" && pwd)/wine-dpi
+mkdir -p "$build"
+# shellcheck source=tests/win32/wine_x11_helpers.sh
+. "$(dirname "$0")/wine_x11_helpers.sh"
 
 fail() {
     echo "FAIL: $*"
@@ -29,98 +30,52 @@ fail() {
 pid=""
 cleanup() {
     [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-    "$session" stop "$own" || true
+    "$session" stop "$build" || true
 }
 trap cleanup EXIT
 
-# Prints "x y width height topmost" of the client area, or fails.
-probe() {
-    local out
-    out=$("$session" run "$own" "$probe" "${title}" "$@" 2>/dev/null | tr -d '\r') || return 1
-    echo "$out"
-}
-
-# The 96-DPI length $1 at DPI $2, rounded half up as the window rounds it.
-scaled() {
-    echo $((($1 * $2 + 48) / 96))
-}
-
 # Sets the logical DPI and restarts the session, so that every wine process starts with it.
 use_dpi() {
-    "$session" start "$own"
-    "$session" run "$own" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+    "$session" start "$build"
+    "$session" run "$build" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
         /d "$1" /f >/dev/null 2>&1 || fail "could not set LogPixels"
-    "$session" stop "$own"
-    "$session" start "$own"
-    "$session" run "$own" reg query 'HKCU\Control Panel\Desktop' /v LogPixels 2>/dev/null |
+    "$session" stop "$build"
+    wine_x11_start
+    "$session" run "$build" reg query 'HKCU\Control Panel\Desktop' /v LogPixels 2>/dev/null |
         tr -d '\r' | grep -qi "0x$(printf '%x' "$1")" || fail "LogPixels is not $1 after a restart"
-    export DISPLAY=":$(head -n1 "$own/wine-session/display")"
 }
 
-wait_window() {
-    info=""
-    for _ in $(seq 1 150); do
-        info=$(probe) && break
-        kill -0 "$pid" 2>/dev/null || fail "blorp-zibbo.exe ended before its window showed"
-        sleep 0.2
-    done
-    [ -n "$info" ] || fail "no window titled '$title'"
-}
-
-shot() {
-    [ -n "${ZIBBO_SCREENSHOT_DIR:-}" ] || return 0
-    mkdir -p "$ZIBBO_SCREENSHOT_DIR"
-    sleep 0.5  # let the window finish painting
-    title=${2:-$title} probe "Z:$(cd "$ZIBBO_SCREENSHOT_DIR" && pwd)/$1" >/dev/null ||
-        fail "no picture $1"
-}
+shot() { save_picture "${2:-$title}" "$1" 0.5 || fail "no picture $1"; }
 
 # Waits until the client height is $1.
 wait_height() {
-    for _ in $(seq 1 50); do
-        read -r x y width height topmost <<<"$(probe)"
-        [ "$height" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "client height $height after the click, expected $1"
+    wait_client_height "$title" "$1" || fail "client height $height after the click, expected $1"
+}
+
+# Waits for the dialog titled $1 ($3 says how it was opened), saves its picture as $2 and closes
+# it with a real Escape.
+shoot_and_close() {
+    local shown
+    shown=$(wait_for_window "$1" 5) || fail "'$1' did not open $3 at $dpi DPI"
+    echo "$1: $shown"
+    shot "$2" "$1"
+    close_with_escape "$1" || fail "Escape did not close '$1'"
 }
 
 # Opens a dialog from the menu bar with real clicks on the title at $1 and its first item at $2
 # (96-DPI pixels from the client's left edge, scaled here), checks that the window titled $3
 # opened, saves its picture as $4 and closes it with a real Escape.
 dialog_from_menu() {
-    xdotool mousemove $((x + $(scaled "$1" "$dpi"))) $((y - $(scaled 10 "$dpi"))) click 1
-    sleep 0.5
-    xdotool mousemove $((x + $(scaled "$2" "$dpi"))) $((y + $(scaled 12 "$dpi"))) click 1
+    click_menu_item "$x" "$y" "$1" "$2" "$dpi"
     shoot_and_close "$3" "$4" "from the menu"
     kill -0 "$pid" 2>/dev/null || fail "closing '$3' ended the program"
 }
 
-# Waits for the dialog titled $1 ($3 says how it was opened), saves its picture as $2 and closes
-# it with a real Escape.
-shoot_and_close() {
-    local shown=""
-    for _ in $(seq 1 50); do
-        shown=$(title="$1" probe) && break
-        sleep 0.1
-    done
-    [ -n "$shown" ] || fail "'$1' did not open $3 at $dpi DPI"
-    echo "$1: $shown"
-    shot "$2" "$1"
-    xdotool key Escape
-    for _ in $(seq 1 50); do
-        title="$1" probe >/dev/null || break
-        sleep 0.1
-    done
-    title="$1" probe >/dev/null && fail "Escape did not close '$1'"
-    return 0
-}
-
 for dpi in "${dpis[@]}"; do
     use_dpi "$dpi"
-    "$session" run "$own" "$program" >"$own/program-$dpi.log" 2>&1 &
+    "$session" run "$build" "$program" >"$build/program-$dpi.log" 2>&1 &
     pid=$!
-    wait_window
+    wait_for_program_window "$title" "$pid"
     read -r x y width height topmost <<<"$info"
     echo "$dpi DPI: client ${width}x${height} at $x,$y, on top $topmost"
     [ "$width" = "$(scaled 227 "$dpi")" ] && [ "$height" = "$(scaled 328 "$dpi")" ] ||
@@ -129,29 +84,25 @@ for dpi in "${dpis[@]}"; do
     shot "win32-main-$dpi.png"
 
     # Collapse's middle is 167, 288 in 96-DPI pixels; after the collapse, Expand's is 232 higher.
-    xdotool mousemove $((x + $(scaled 167 "$dpi"))) $((y + $(scaled 288 "$dpi"))) click 1
+    click_client "$x" "$y" "$(scaled 167 "$dpi")" "$(scaled 288 "$dpi")"
     wait_height "$(scaled 96 "$dpi")"
     echo "collapsed: client ${width}x${height}"
     shot "win32-collapsed-$dpi.png"
-    xdotool mousemove $((x + $(scaled 167 "$dpi"))) $((y + $(scaled 56 "$dpi"))) click 1
+    click_client "$x" "$y" "$(scaled 167 "$dpi")" "$(scaled 56 "$dpi")"
     wait_height "$(scaled 328 "$dpi")"
     echo "expanded again: client ${width}x${height}"
 
     dialog_from_menu 22 47 "Program options" "win32-options-$dpi.png"
     dialog_from_menu 107 127 "About Blorp Zibbo" "win32-about-$dpi.png"
     # "Send Bug Report": a real click on "Help" and its item's mnemonic key.
-    xdotool mousemove $((x + $(scaled 107 "$dpi"))) $((y - $(scaled 10 "$dpi"))) click 1
+    click_menu "$x" "$y" 107 "$dpi"
     sleep 0.5
     xdotool key s
     shoot_and_close "Send Bug Report" "win32-bug-report-$dpi.png" "from the menu"
 
-    xdotool mousemove $((x + $(scaled 100 "$dpi"))) $((y + $(scaled 150 "$dpi"))) click 1
+    click_client "$x" "$y" "$(scaled 100 "$dpi")" "$(scaled 150 "$dpi")"
     xdotool key Escape
-    for _ in $(seq 1 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "Escape did not end blorp-zibbo.exe at $dpi DPI"
+    wait_for_exit "$pid" || fail "Escape did not end blorp-zibbo.exe at $dpi DPI"
     wait "$pid" || fail "blorp-zibbo.exe ended with an error at $dpi DPI"
     pid=""
     echo "$dpi DPI: Escape ended the run"

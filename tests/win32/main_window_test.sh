@@ -38,16 +38,9 @@ wait_end() {
     echo "$1 ended the run"
 }
 
-# Waits for the window; sets info to the probe's line.
-wait_window() {
-    local status=0
-    info=$(wait_for_window "$title" 30 "$pid") || status=$?
-    ((status != 2)) || fail "blorp-zibbo.exe ended before its window showed"
-    ((status == 0)) || fail "no window titled '$title'"
-}
 
 start_program
-wait_window
+wait_for_program_window "$title" "$pid"
 
 read -r x y width height topmost <<<"$info"
 echo "shown: client ${width}x${height} at $x,$y, on top $topmost"
@@ -60,12 +53,7 @@ shot win32-main.png
 
 # Waits until the client height is $1.
 wait_height() {
-    for _ in $(seq 1 50); do
-        read -r x y width height topmost <<<"$(probe_window "$title")"
-        [ "$height" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "client height $height after the click, expected $1"
+    wait_client_height "$title" "$1" || fail "client height $height after the click, expected $1"
 }
 
 # Collapse: the button's middle, 117 + 50 across and 274 + 14 down in the client area.
@@ -87,8 +75,7 @@ dialog_from_menu() {
     shown=$(wait_for_window "$3" 5) || fail "'$3' did not open from the menu"
     echo "$3: $shown"
     shot "$4" "$3"
-    xdotool key Escape
-    wait_for_no_window "$3" 5 || fail "Escape did not close '$3'"
+    close_with_escape "$3" || fail "Escape did not close '$3'"
     kill -0 "$pid" 2>/dev/null || fail "closing '$3' ended the program"
 }
 dialog_from_menu 22 47 "Program options" win32-options.png  # Options -> Program options
@@ -98,7 +85,7 @@ dialog_from_menu 107 127 "About Blorp Zibbo" win32-about.png  # Help -> About Bl
 # the folder are typed with real keys (Alt+F moves to the folder box and selects its text), Alt+S
 # saves, and the report's files are then in the folder the test chose.
 reports=$(mktemp -d "$(cd "$build" && pwd)/bug-report-test.XXXXXX")
-click_client "$x" "$y" 107 -10
+click_menu "$x" "$y" 107
 sleep 0.5
 xdotool key s
 shown=$(wait_for_window "Send Bug Report" 5) || fail "'Send Bug Report' did not open from the menu"
@@ -119,8 +106,7 @@ for file in report.txt log.txt; do
 done
 grep -q "The board froze" "$report/report.txt" || fail "report.txt lacks the typed description"
 echo "report saved: $(ls "$report" | tr '\n' ' ')"
-xdotool key Escape
-wait_for_no_window "Send Bug Report" 5 || fail "Escape did not close 'Send Bug Report'"
+close_with_escape "Send Bug Report" || fail "Escape did not close 'Send Bug Report'"
 rm -rf "$reports"
 
 # Escape as a real key to the focused window (the clicks gave it the focus) ends the run.
@@ -131,7 +117,7 @@ wait_end "Escape"
 # The close box: wine draws the frame here (no window manager), its close box at the caption's
 # right end.
 start_program
-wait_window
+wait_for_program_window "$title" "$pid"
 window=$(xdotool search --name "^$title\$" | head -n1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + WIDTH - 9)) $((Y + 11)) click 1

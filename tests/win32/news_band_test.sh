@@ -20,8 +20,7 @@ fail() {
 
 # shellcheck source=tests/win32/wine_x11_helpers.sh
 . "$(dirname "$0")/wine_x11_helpers.sh"
-"$session" start "$build"
-export DISPLAY=":$(head -n1 "$build/wine-session/display")"
+wine_session_start
 read -r port _ <<<"$ZIBBO_NEWS_SERVER"
 ca=${ZIBBO_NEWS_CA#Z:}
 ca=${ca//\\//}

@@ -60,10 +60,7 @@ echo "recorded: $screens screens, games=$games tokens=$tokens best=$best"
 
 "$session" run "$build" "$work/$(basename "$program")" >"$work/program.txt" 2>&1 &
 pid=$!
-status=0
-info=$(wait_for_window "$title" 30 "$pid") || status=$?
-((status != 2)) || fail "blorp-zibbo.exe ended before its window showed"
-((status == 0)) || fail "no window titled '$title'"
+wait_for_program_window "$title" "$pid"
 read -r x y width height _ <<<"$info"
 echo "program window: client ${width}x${height} at $x,$y; table at $table_x,$table_y"
 

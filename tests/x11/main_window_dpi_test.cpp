@@ -27,6 +27,8 @@
 #include "shell/qt/ui/qt_image.h"
 #include "support/sound_player.h"
 
+#include "quiet_main_window_services.h"
+
 // Last: Xlib's macros break the Qt headers above.
 #include "qt_on_x11.h"
 
@@ -104,17 +106,9 @@ TEST(MainWindowDpi, TheWholeWindowGrowsByOneScale) {
     ASSERT_NE(x.display(), nullptr);
     x.SetResources("Xft.dpi:\t" + std::to_string(dpi) + "\n");
     auto app = testing::MakeX11App();
-    QTemporaryDir dir;
-    OverrideSettingsFilePath(dir.filePath(QStringLiteral("Fenwright.ini")).toStdString());
-
-    RecordingSoundPlayer sound;
-    MainWindowServices services;
-    services.sound = &sound;
-    services.configureTicker = [](QWidget*, const QRect&) {};
-    services.startTicker = [] {};
-    services.controlHeld = [] { return false; };
+    const testing::QuietMainWindowServices services;
     {
-        CBaseTemplateDlg dlg(nullptr, services);
+        CBaseTemplateDlg dlg(nullptr, services.Get());
         dlg.OnInitDialog();
         dlg.Display().SetBoard("RG5YP7GY2PP9RY5GG1YR3PGTYG4.........PW................X..X");
         dlg.Window().move(40, 40);
@@ -215,7 +209,6 @@ TEST(MainWindowDpi, TheWholeWindowGrowsByOneScale) {
         ExpectControlsInside(about);
         EXPECT_TRUE(Shoot(about, "about"));
     }
-    OverrideSettingsFilePath("");
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "shell/qt/ui/qt_image.h"
 #include "support/sound_player.h"
 
+#include "quiet_main_window_services.h"
+
 // Last: Xlib's macros break the Qt headers above.
 #include "qt_on_x11.h"
 
@@ -60,18 +62,11 @@ void Settle(int ms) {
 
 TEST(MainWindowScreenshot, ExpandedCollapsedAndAboutBox) {
     auto app = testing::MakeX11App();
-    QTemporaryDir settings;
-    OverrideSettingsFilePath(settings.filePath(QStringLiteral("Fenwright.ini")).toStdString());
-    RecordingSoundPlayer sound;
-    MainWindowServices services;
-    services.sound = &sound;
-    services.configureTicker = [](QWidget*, const QRect&) {};
-    services.startTicker = [] {};
-    services.controlHeld = [] { return false; };
+    const testing::QuietMainWindowServices services;
     const QImage skin = ArtPixmap(ids::kSkinBitmap).toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(skin.size(), QSize(227, 328));
 
-    CBaseTemplateDlg dlg(nullptr, services);
+    CBaseTemplateDlg dlg(nullptr, services.Get());
     dlg.OnInitDialog();
     dlg.Display().SetBoard("RG5YP7GY2PP9RY5GG1YR3PGTYG4.........PW................X..X");
     dlg.SetSkinText(0, QStringLiteral("Monitoring game"), true);
@@ -100,7 +95,6 @@ TEST(MainWindowScreenshot, ExpandedCollapsedAndAboutBox) {
     ASSERT_TRUE(Until([&] { return about.isVisible() && about.frameGeometry().top() > 0; }));
     Settle(400);
     EXPECT_TRUE(GrabFramed(about).save(ShotDir() + "/about.png"));
-    OverrideSettingsFilePath("");
 }
 
 }  // namespace

@@ -29,15 +29,8 @@ int main(int argc, char** argv) {
     // away during the start-up.
     zibbo::SetDisplayLostLog([](const std::string& line) { zibbo::LogLine(line); });
     zibbo::X11OpenResult desktop = zibbo::OpenX11Backend();
-    if (desktop.backend) {
-        zibbo::InstallBackend(desktop.backend.get());
-        if (!desktop.notice.empty()) {
-            zibbo::LogLine(desktop.notice);
-        }
-    } else {
-        // The window still runs; it finds no game and says so in its status line.
-        zibbo::LogLine("cannot use the desktop: " + desktop.error);
-    }
+    zibbo::InstallOpenedBackend(desktop.backend.get(), desktop.error, desktop.notice,
+                                [](const std::string& line) { zibbo::LogLine(line); });
 
     int result = 0;
     {

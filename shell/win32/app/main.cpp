@@ -44,15 +44,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
 
     // Before the first window: the backend makes the process DPI-aware.
     zibbo::Win32OpenResult desktop = zibbo::OpenWin32Backend();
-    if (desktop.backend) {
-        zibbo::InstallBackend(desktop.backend.get());
-        if (!desktop.notice.empty()) {
-            zibbo::LogLine(desktop.notice);
-        }
-    } else {
-        // The window still runs; it finds no game and says so in its status line.
-        zibbo::LogLine("cannot use the desktop: " + desktop.error);
-    }
+    zibbo::InstallOpenedBackend(desktop.backend.get(), desktop.error, desktop.notice,
+                                [](const std::string& line) { zibbo::LogLine(line); });
     int result = 0;
     {
         zibbo::win32::MainWindow window(Hooks({}));

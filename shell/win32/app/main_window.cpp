@@ -19,6 +19,7 @@
 #include "shell/win32/app/bug_report_window.h"
 #include "shell/win32/app/capture_reading.h"
 #include "shell/win32/app/options_dialog.h"
+#include "shell/win32/app/paint_scope.h"
 #include "shell/win32/app/window_dpi.h"
 #include "support/log.h"
 #include "support/program_info.h"
@@ -162,12 +163,10 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND:
             return 1;  // the paint covers every pixel
         case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd_, &ps);
+            const PaintScope paint(hwnd_);
             Compose();
             const Size client = PhysicalClientSize();
-            buffer_.BlitTo(dc, Rect{0, 0, client.width, client.height});
-            EndPaint(hwnd_, &ps);
+            buffer_.BlitTo(paint.Dc(), Rect{0, 0, client.width, client.height});
             return 0;
         }
         case WM_SIZE:

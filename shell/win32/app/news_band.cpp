@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/win32/win32_resources.h"
+#include "shell/win32/app/paint_scope.h"
 #include "ticker/ticker_errors.h"
 #include "ticker/ticker_text.h"
 
@@ -86,10 +87,8 @@ LRESULT NewsBand::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND:
             return 1;  // the paint covers every pixel
         case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd_, &ps);
-            Paint(dc);
-            EndPaint(hwnd_, &ps);
+            const PaintScope paint(hwnd_);
+            Paint(paint.Dc());
             return 0;
         }
         case WM_TIMER:
