@@ -5,10 +5,15 @@
 # blorp-zibbo.exe starts, its client area is the 96-DPI window's 227 x 328 times DPI/96, a real X
 # click at the scaled middle of Collapse takes the board view's rows off (96 rows times the scale
 # remain) and one at Expand's scaled place puts them back, the options dialog, the about box and
-# "Send Bug Report" open from the menu bar with real clicks, and a real Escape ends the run. With
-# ZIBBO_SCREENSHOT_DIR set, pictures are saved there as win32-main-DPI.png,
-# win32-collapsed-DPI.png, win32-options-DPI.png, win32-about-DPI.png and
-# win32-bug-report-DPI.png.
+# "Send Bug Report" open from the menu bar with real clicks, and a real Escape ends the run.
+# Then, when 144 is among the DPIs, the window dragged to another monitor: started at 96 DPI, it
+# gets the WM_DPICHANGED Windows sends for a move to a monitor of 144 DPI (from window-probe.exe,
+# as wine shows no monitors of different DPIs) and must then be the window started at 144 DPI:
+# its client area 341 x 492, the same pixels, real clicks working at the 144-DPI places; the
+# messages for moves on to the other DPIs and back to 96 make it each time the window started at
+# that DPI. With ZIBBO_SCREENSHOT_DIR set, pictures are saved there as win32-main-DPI.png,
+# win32-collapsed-DPI.png, win32-options-DPI.png, win32-about-DPI.png, win32-bug-report-DPI.png
+# and win32-main-96-to-144.png.
 # Usage: main_window_dpi_test.sh WINE_SESSION BUILD_DIR blorp-zibbo.exe window-probe.exe DPI...
 set -euo pipefail
 session=$1 build=$2 program=$3 probe=$4
@@ -45,7 +50,9 @@ use_dpi() {
         tr -d '\r' | grep -qi "0x$(printf '%x' "$1")" || fail "LogPixels is not $1 after a restart"
 }
 
-shot() { save_picture "${2:-$title}" "$1" 0.5 || fail "no picture $1"; }
+# Saves the picture of the window titled $2 (the main window when not given) as $1, unless $1 is
+# empty.
+shot() { [ -z "$1" ] || save_picture "${2:-$title}" "$1" 0.5 || fail "no picture $1"; }
 
 # Waits until the client height is $1.
 wait_height() {
@@ -71,17 +78,73 @@ dialog_from_menu() {
     kill -0 "$pid" 2>/dev/null || fail "closing '$3' ended the program"
 }
 
-for dpi in "${dpis[@]}"; do
-    use_dpi "$dpi"
+# Starts blorp-zibbo.exe with the pointer out of its way (a button under it would be drawn hot)
+# and sets x, y, width, height and topmost.
+start_program() {
+    xdotool mousemove 1900 1060
     "$session" run "$build" "$program" >"$build/program-$dpi.log" 2>&1 &
     pid=$!
     wait_for_program_window "$title" "$pid"
     read -r x y width height topmost <<<"$info"
+}
+
+# Prints a hash of the client area's pixels as the screen shows them, with the pointer away, once
+# two pictures 0.2 s apart are the same (the status line may still change just after the start).
+client_hash() {
+    local hash last=""
+    xdotool mousemove 1900 1060
+    for _ in $(seq 1 15); do
+        sleep 0.2
+        hash=$(probe_window "$title" --pixels 0 0 "$width" "$height" | sed -n 2p | cut -d' ' -f1)
+        if [ -n "$hash" ] && [ "$hash" = "$last" ]; then
+            echo "$hash"
+            return 0
+        fi
+        last=$hash
+    done
+    echo "FAIL: no steady picture of the client area at $dpi DPI" >&2
+    exit 1
+}
+
+# Ends the run with a click on the board view and a real Escape.
+end_with_escape() {
+    click_client "$x" "$y" "$(scaled 100 "$dpi")" "$(scaled 150 "$dpi")"
+    xdotool key Escape
+    wait_for_exit "$pid" || fail "Escape did not end blorp-zibbo.exe at $dpi DPI"
+    wait "$pid" || fail "blorp-zibbo.exe ended with an error at $dpi DPI"
+    pid=""
+}
+
+# Sends the WM_DPICHANGED of a move from a monitor of $dpi DPI to one of $1 and checks that the
+# window is then the one started at $1: the client area the 96-DPI one scaled to $1, with the
+# same pixels.
+move_to() {
+    local out moved
+    out=$(probe_window "$title" --dpi-changed "$dpi" "$1") || fail "no WM_DPICHANGED delivered"
+    read -r x y width height topmost <<<"$(head -n1 <<<"$out")"
+    echo "$dpi -> $1 DPI: $(sed -n 2p <<<"$out"), client ${width}x${height} at $x,$y"
+    dpi=$1
+    [ "$width" = "$(scaled 227 "$dpi")" ] && [ "$height" = "$(scaled 328 "$dpi")" ] ||
+        fail "client ${width}x${height} after a move to $dpi DPI, expected" \
+            "$(scaled 227 "$dpi")x$(scaled 328 "$dpi")"
+    [ "$topmost" = 1 ] || fail "not always on top after a move to $dpi DPI"
+    moved=$(client_hash)
+    [ "$moved" = "${hashes[$dpi]}" ] ||
+        fail "moved to $dpi DPI, the window is not drawn as when started at $dpi DPI"
+}
+
+# The client area's pixels of the window as it started at each DPI.
+declare -A hashes
+
+for dpi in "${dpis[@]}"; do
+    use_dpi "$dpi"
+    start_program
     echo "$dpi DPI: client ${width}x${height} at $x,$y, on top $topmost"
     [ "$width" = "$(scaled 227 "$dpi")" ] && [ "$height" = "$(scaled 328 "$dpi")" ] ||
         fail "client ${width}x${height} at $dpi DPI, expected $(scaled 227 "$dpi")x$(scaled 328 "$dpi")"
     [ "$topmost" = 1 ] || fail "not always on top"
     shot "win32-main-$dpi.png"
+    hashes[$dpi]=$(client_hash)
 
     # Collapse's middle is 167, 288 in 96-DPI pixels; after the collapse, Expand's is 232 higher.
     click_client "$x" "$y" "$(scaled 167 "$dpi")" "$(scaled 288 "$dpi")"
@@ -100,10 +163,27 @@ for dpi in "${dpis[@]}"; do
     xdotool key s
     shoot_and_close "Send Bug Report" "win32-bug-report-$dpi.png" "from the menu"
 
-    click_client "$x" "$y" "$(scaled 100 "$dpi")" "$(scaled 150 "$dpi")"
-    xdotool key Escape
-    wait_for_exit "$pid" || fail "Escape did not end blorp-zibbo.exe at $dpi DPI"
-    wait "$pid" || fail "blorp-zibbo.exe ended with an error at $dpi DPI"
-    pid=""
+    end_with_escape
     echo "$dpi DPI: Escape ended the run"
 done
+
+# Dragged to another monitor: from 96 DPI to 144, where real clicks must meet Collapse, Expand and
+# a menu at their 144-DPI places, then through the other DPIs back to 96.
+[ -n "${hashes[144]:-}" ] || exit 0
+dpi=96
+use_dpi "$dpi"
+start_program
+hashes[96]=$(client_hash)
+move_to 144
+shot "win32-main-96-to-144.png"
+click_client "$x" "$y" "$(scaled 167 "$dpi")" "$(scaled 288 "$dpi")"
+wait_height "$(scaled 96 "$dpi")"
+click_client "$x" "$y" "$(scaled 167 "$dpi")" "$(scaled 56 "$dpi")"
+wait_height "$(scaled 328 "$dpi")"
+echo "moved to 144 DPI: Collapse and Expand at their 144-DPI places"
+dialog_from_menu 22 47 "Program options" ""
+for next in "${dpis[@]}" 96; do
+    [ "$next" = 144 ] || move_to "$next"
+done
+end_with_escape
+echo "moved to 144 DPI and on to ${dpis[*]} and 96: Escape ended the run"
