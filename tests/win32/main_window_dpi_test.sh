@@ -117,7 +117,7 @@ end_with_escape() {
 
 # Sends the WM_DPICHANGED of a move from a monitor of $dpi DPI to one of $1 and checks that the
 # window is then the one started at $1: the client area the 96-DPI one scaled to $1, with the
-# same pixels.
+# same pixels. Its picture is saved as $2 if given (before the check, so a failed one shows why).
 move_to() {
     local out moved
     out=$(probe_window "$title" --dpi-changed "$dpi" "$1") || fail "no WM_DPICHANGED delivered"
@@ -129,6 +129,7 @@ move_to() {
             "$(scaled 227 "$dpi")x$(scaled 328 "$dpi")"
     [ "$topmost" = 1 ] || fail "not always on top after a move to $dpi DPI"
     moved=$(client_hash)
+    shot "${2:-}"
     [ "$moved" = "${hashes[$dpi]}" ] ||
         fail "moved to $dpi DPI, the window is not drawn as when started at $dpi DPI"
 }
@@ -174,8 +175,7 @@ dpi=96
 use_dpi "$dpi"
 start_program
 hashes[96]=$(client_hash)
-move_to 144
-shot "win32-main-96-to-144.png"
+move_to 144 "win32-main-96-to-144.png"
 click_client "$x" "$y" "$(scaled 167 "$dpi")" "$(scaled 288 "$dpi")"
 wait_height "$(scaled 96 "$dpi")"
 click_client "$x" "$y" "$(scaled 167 "$dpi")" "$(scaled 56 "$dpi")"
