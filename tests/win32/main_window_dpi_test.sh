@@ -11,7 +11,8 @@
 # as wine shows no monitors of different DPIs) and must then be the window started at 144 DPI:
 # its client area 341 x 492, the same pixels, real clicks working at the 144-DPI places; the
 # messages for moves on to the other DPIs and back to 96 make it each time the window started at
-# that DPI. With ZIBBO_SCREENSHOT_DIR set, pictures are saved there as win32-main-DPI.png,
+# that DPI, and a move of the collapsed window keeps it collapsed at the new scale. With
+# ZIBBO_SCREENSHOT_DIR set, pictures are saved there as win32-main-DPI.png,
 # win32-collapsed-DPI.png, win32-options-DPI.png, win32-about-DPI.png, win32-bug-report-DPI.png
 # and win32-main-96-to-144.png.
 # Usage: main_window_dpi_test.sh WINE_SESSION BUILD_DIR blorp-zibbo.exe window-probe.exe DPI...
@@ -118,16 +119,19 @@ end_with_escape() {
 # Sends the WM_DPICHANGED of a move from a monitor of $dpi DPI to one of $1 and checks that the
 # window is then the one started at $1: the client area the 96-DPI one scaled to $1, with the
 # same pixels. Its picture is saved as $2 if given (before the check, so a failed one shows why).
+# With $3, "collapsed", the window is collapsed: only its size is checked.
 move_to() {
-    local out moved
+    local out moved layout=328
+    [ "${3:-}" != collapsed ] || layout=96
     out=$(probe_window "$title" --dpi-changed "$dpi" "$1") || fail "no WM_DPICHANGED delivered"
     read -r x y width height topmost <<<"$(head -n1 <<<"$out")"
     echo "$dpi -> $1 DPI: $(sed -n 2p <<<"$out"), client ${width}x${height} at $x,$y"
     dpi=$1
-    [ "$width" = "$(scaled 227 "$dpi")" ] && [ "$height" = "$(scaled 328 "$dpi")" ] ||
+    [ "$width" = "$(scaled 227 "$dpi")" ] && [ "$height" = "$(scaled "$layout" "$dpi")" ] ||
         fail "client ${width}x${height} after a move to $dpi DPI, expected" \
-            "$(scaled 227 "$dpi")x$(scaled 328 "$dpi")"
+            "$(scaled 227 "$dpi")x$(scaled "$layout" "$dpi")"
     [ "$topmost" = 1 ] || fail "not always on top after a move to $dpi DPI"
+    [ "$layout" = 328 ] || return 0
     moved=$(client_hash)
     shot "${2:-}"
     [ "$moved" = "${hashes[$dpi]}" ] ||
@@ -185,5 +189,15 @@ dialog_from_menu 22 47 "Program options" ""
 for next in "${dpis[@]}" 96; do
     [ "$next" = 144 ] || move_to "$next"
 done
+# Collapsed, it keeps its rows across a move, and Expand at its place on the new monitor gives the
+# window started there.
+click_client "$x" "$y" "$(scaled 167 "$dpi")" "$(scaled 288 "$dpi")"
+wait_height "$(scaled 96 "$dpi")"
+move_to 144 "" collapsed
+click_client "$x" "$y" "$(scaled 167 "$dpi")" "$(scaled 56 "$dpi")"
+wait_height "$(scaled 328 "$dpi")"
+[ "$(client_hash)" = "${hashes[144]}" ] ||
+    fail "moved collapsed to 144 DPI and expanded, the window is not drawn as when started there"
+echo "moved collapsed to 144 DPI: Expand at its 144-DPI place"
 end_with_escape
-echo "moved to 144 DPI and on to ${dpis[*]} and 96: Escape ended the run"
+echo "moved to 144 DPI and on to ${dpis[*]} and 96, then collapsed to 144: Escape ended the run"
