@@ -98,6 +98,11 @@ capture_views() {
                 cat "$here/tests/fixtures/practice-$view.txt"
                 echo "drawn=$drawn"
                 echo "scale=$scale"
+                # Below 1:1 the browser drops some of the game's pixels: such a picture is not
+                # read at all, only its scale told.
+                if awk -v s="$scale" 'BEGIN { exit !(s < 1) }'; then
+                    echo "reads=no"
+                fi
             } >"$out/$name.txt"
             echo "$name: $(head -c 24 "$out/$name.png" | od -An -tu1 -j16 -N8 | awk '{print $3*256+$4 "x" $7*256+$8}')"
         else
