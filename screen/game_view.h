@@ -5,7 +5,7 @@
 
 #include "platform/geometry.h"
 #include "platform/image.h"
-#include "platform/platform.h"
+#include "platform/window_system.h"
 #include "vision/game_scale.h"
 
 namespace zibbo {
