@@ -85,7 +85,7 @@ start_program() {
     xdotool mousemove 1900 1060
     "$session" run "$build" "$program" >"$build/program-$dpi.log" 2>&1 &
     pid=$!
-    wait_for_program_window "$title" "$pid"
+    wait_for_program_window "$title" "$pid" "$build/program-$dpi.log"
     read -r x y width height topmost <<<"$info"
 }
 

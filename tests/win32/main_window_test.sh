@@ -40,7 +40,7 @@ wait_end() {
 
 
 start_program
-wait_for_program_window "$title" "$pid"
+wait_for_program_window "$title" "$pid" "$build/main-window-test.log"
 
 read -r x y width height topmost <<<"$info"
 echo "shown: client ${width}x${height} at $x,$y, on top $topmost"
@@ -117,7 +117,7 @@ wait_end "Escape"
 # The close box: wine draws the frame here (no window manager), its close box at the caption's
 # right end.
 start_program
-wait_for_program_window "$title" "$pid"
+wait_for_program_window "$title" "$pid" "$build/main-window-test.log"
 window=$(xdotool search --name "^$title\$" | head -n1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + WIDTH - 9)) $((Y + 11)) click 1

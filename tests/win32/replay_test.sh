@@ -60,7 +60,7 @@ echo "recorded: $screens screens, games=$games tokens=$tokens best=$best"
 
 "$session" run "$build" "$work/$(basename "$program")" >"$work/program.txt" 2>&1 &
 pid=$!
-wait_for_program_window "$title" "$pid"
+wait_for_program_window "$title" "$pid" "$work/program.txt"
 read -r x y width height _ <<<"$info"
 echo "program window: client ${width}x${height} at $x,$y; table at $table_x,$table_y"
 

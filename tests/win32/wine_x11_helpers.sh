@@ -56,13 +56,22 @@ wait_for_window() {
     done
 }
 
-# Waits up to 30 s for the window titled $1 of blorp-zibbo.exe, running as process $2, and sets
-# info to the probe's line; fails when the program ended first or no window showed.
+# Waits up to 30 s for the window titled $1 of blorp-zibbo.exe, running as process $2 with its
+# output in file $3, and sets info to the probe's line; fails when the program ended first or no
+# window showed, with the program's exit status and the end of its output.
 wait_for_program_window() {
-    local status=0
+    local status=0 code=0
     info=$(wait_for_window "$1" 30 "$2") || status=$?
+    ((status != 0)) || return 0
+    if ((status == 2)); then
+        wait "$2" || code=$?
+        echo "blorp-zibbo.exe ended with status $code; the end of its output:"
+    else
+        echo "the end of blorp-zibbo.exe's output:"
+    fi
+    tr -d '\r' <"$3" 2>/dev/null | tail -n 30 || true
     ((status != 2)) || fail "blorp-zibbo.exe ended before its window showed"
-    ((status == 0)) || fail "no window titled '$1'"
+    fail "no window titled '$1'"
 }
 
 # Waits up to $2 seconds until no window is titled $1; status 1 when one still is.
