@@ -116,7 +116,10 @@ capture_views() {
 for config in "${configs[@]}"; do
     if [[ $config == ff* ]]; then
         dsf=${config#ff}; dsf=${dsf%z*}
-        capture_views "$config" firefox_at "Firefox ESR, desktop scale $dsf, page zoom 100 %" "$dsf"
+        # Firefox keeps a whole number of its 60 units per CSS pixel in a device pixel, so it
+        # draws at 60 / round(60 / scale): 1.1 is drawn at 12/11.
+        capture_views "$config" firefox_at "Firefox ESR, desktop scale $dsf, page zoom 100 %" \
+            "$(awk "BEGIN { print 60 / int(60 / $dsf + 0.5) }")"
     else
         dsf=${config#d}; dsf=${dsf%z*}
         zoom=${config#*z}

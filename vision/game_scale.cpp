@@ -26,12 +26,22 @@ constexpr double kLongEdge = 8.0;
 // Edges that break a tie between two phases: as long as the strokes of the game's digits.
 constexpr double kShortEdge = 4.0;
 
-// The scales browsers draw at: page zoom steps (Chromium's and Firefox's) times the desktop
-// scales in use. One is left out: the readers read that without any measuring.
-// (Firefox's 67 % and 133 % are taken as 2/3 and 4/3.)
-constexpr double kZooms[] = {0.25, 0.3,     1.0 / 3, 0.5, 2.0 / 3, 0.75, 0.8, 0.9, 1.0, 1.1, 1.2,
-                             1.25, 4.0 / 3, 1.5,     1.7, 1.75,    2.0,  2.4, 2.5, 3.0, 4.0, 5.0};
+// The scales browsers draw at. Chromium draws at its page zoom step times the desktop scale.
+// Firefox keeps a whole number of its 60 units per CSS pixel in each device pixel, rounding
+// 60 / desktop scale and then that divided by its page zoom, so it draws at 60 over the result:
+// desktop scale 1.1 is 12/11 (60/55), page zoom 170 % is 12/7 (60/35) and 133 % is 4/3. One is
+// left out: the readers read that without any measuring.
+constexpr double kChromiumZooms[] = {0.25, 1.0 / 3, 0.5,  2.0 / 3, 0.75, 0.8, 0.9, 1.0, 1.1,
+                                     1.25, 1.5,     1.75, 2.0,     2.5,  3.0, 4.0, 5.0};
+constexpr double kFirefoxZooms[] = {0.3,  0.5, 0.67, 0.8, 0.9, 1.0, 1.1, 1.2,
+                                    1.33, 1.5, 1.7,  2.0, 2.4, 3.0, 4.0, 5.0};
 constexpr double kDesktopScales[] = {1.0, 1.1, 1.2, 1.25, 1.5, 1.75, 2.0, 2.25, 2.5, 2.75, 3.0};
+constexpr double kFirefoxUnitsPerPixel = 60.0;
+
+double FirefoxScale(double zoom, double desktop) {
+    const double atFullZoom = std::max(1.0, std::floor(kFirefoxUnitsPerPixel / desktop + 0.5));
+    return kFirefoxUnitsPerPixel / std::max(1.0, std::floor(atFullZoom / zoom + 0.5));
+}
 
 bool DarkBar(Colour c) {
     return std::abs(RedOf(c) - 33) <= 4 && std::abs(GreenOf(c) - 33) <= 4 &&
@@ -81,24 +91,47 @@ bool BarAt(const Image& image, int x, int y, SeenBar& seen) {
     return true;
 }
 
+// A scale a browser draws at. `stretched`: only Firefox draws at it. Firefox rounds its scale to
+// a whole number of its units per device pixel (12/11 for 1.1), which times the game's size is
+// rarely a whole number of pixels, so it stretches the game's picture onto the whole pixels
+// nearest its ends: the factor along each axis is the scale give or take one pixel over the
+// picture's size (873 / 800 across and 567 / 520 down at 12/11). Chromium's scales are drawn as
+// they are.
+struct BrowserScale {
+    double scale = 1.0;
+    bool stretched = false;
+};
+
 // The browser scales at which a score bar of that size is drawn, nearest first.
-std::vector<double> BrowserScalesFor(const SeenBar& seen) {
+std::vector<BrowserScale> BrowserScalesFor(const SeenBar& seen) {
     const double measured = double(seen.width) / kDarkWidth;
-    std::vector<double> scales;
-    for (double zoom : kZooms) {
-        for (double desktop : kDesktopScales) {
-            const double s = zoom * desktop;
-            if (std::abs(s * kDarkWidth - seen.width) <= 2.0 &&
-                std::abs(s * kDarkHeight - seen.height) <= 2.0 &&
-                std::find_if(scales.begin(), scales.end(),
-                             [s](double c) { return std::abs(c - s) < 1e-6; }) == scales.end()) {
-                scales.push_back(s);
-            }
+    std::vector<BrowserScale> scales;
+    const auto fits = [&](double s, bool stretched) {
+        if (std::abs(s * kDarkWidth - seen.width) > 2.0 ||
+            std::abs(s * kDarkHeight - seen.height) > 2.0) {
+            return;
+        }
+        const auto same = std::find_if(scales.begin(), scales.end(), [s](const BrowserScale& c) {
+            return std::abs(c.scale - s) < 1e-6;
+        });
+        if (same == scales.end()) {
+            scales.push_back({s, stretched});
+        } else {
+            same->stretched = same->stretched && stretched;
+        }
+    };
+    for (double desktop : kDesktopScales) {
+        for (double zoom : kChromiumZooms) {
+            fits(zoom * desktop, false);
+        }
+        for (double zoom : kFirefoxZooms) {
+            fits(FirefoxScale(zoom, desktop), true);
         }
     }
-    std::sort(scales.begin(), scales.end(), [measured](double a, double b) {
-        return std::abs(a - measured) < std::abs(b - measured);
-    });
+    std::sort(scales.begin(), scales.end(),
+              [measured](const BrowserScale& a, const BrowserScale& b) {
+                  return std::abs(a.scale - measured) < std::abs(b.scale - measured);
+              });
     return scales;
 }
 
@@ -136,6 +169,72 @@ int Explained(const std::vector<int>& edges, double origin, double factor) {
         n += Begins(d, origin, factor) ? 1 : 0;
     }
     return n;
+}
+
+// The most edges one phase explains at `factor` (above 1): edge d is explained by the origins,
+// taken round the factor, from d - 0.5 to d + 0.5. Without `ties`, only origins clear of a
+// span's ends count, so an edge on a tie explains nothing: the origin just past the start of one
+// of the spans lies in the most of them. With `ties`, an edge on a tie is explained whichever
+// way the browser rounded it, and a span's start lies in the most. `starts` is working storage.
+int MostExplained(const std::vector<int>& edges, double factor, bool ties,
+                  std::vector<double>& starts) {
+    constexpr double kClear = 1e-7;
+    const std::size_t n = edges.size();
+    starts.resize(2 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double b = edges[i] - 0.5;
+        starts[i] = b - std::floor(b / factor) * factor;
+    }
+    std::sort(starts.begin(), starts.begin() + std::ptrdiff_t(n));
+    for (std::size_t i = 0; i < n; ++i) {
+        starts[n + i] = starts[i] + factor;  // once more round, for spans that cross the end
+    }
+    std::ptrdiff_t best = 0;
+    for (std::size_t i = n; i < 2 * n; ++i) {
+        const double o = ties ? starts[i] : starts[i] + 2 * kClear;
+        const double margin = ties ? -kClear : kClear;
+        const auto first = std::upper_bound(starts.begin(), starts.end(), o - 1.0 + margin);
+        const auto end = ties ? std::upper_bound(starts.begin(), starts.end(), o + kClear)
+                              : std::lower_bound(starts.begin(), starts.end(), o - kClear);
+        best = std::max(best, end - first);
+    }
+    return int(best);
+}
+
+// The factor along one axis of a picture Firefox stretched from its `scale` (see BrowserScale): of
+// the factors within one pixel over the picture's `extent` (game pixels along that axis, at least),
+// the one under which one phase explains the most of the long edges, and then of the short ones, in
+// the middle of the widest run of such factors.
+double StretchedFactor(const std::vector<int>& edges, const std::vector<int>& shortEdges,
+                       double scale, double extent, std::vector<double>& starts) {
+    if (scale <= 1.0 || edges.size() < 2) {
+        return scale;
+    }
+    // Steps that move the last edge by a fiftieth of a pixel against the first.
+    const double span = std::max(1, edges.back() - edges.front());
+    const double step = 0.02 / span;
+    const int steps = int(std::ceil(1.0 / extent / step));
+    std::vector<int64_t> explained(std::size_t(2 * steps + 1));
+    for (int i = -steps; i <= steps; ++i) {
+        const double f = scale + i * step;
+        explained[std::size_t(i + steps)] = int64_t(MostExplained(edges, f, false, starts)) << 32 |
+                                            MostExplained(shortEdges, f, false, starts);
+    }
+    const int64_t best = *std::max_element(explained.begin(), explained.end());
+    std::size_t widest = 0;
+    std::size_t middle = std::size_t(steps);
+    for (std::size_t i = 0; i < explained.size();) {
+        std::size_t end = i;
+        while (end < explained.size() && explained[end] == best) {
+            ++end;
+        }
+        if (end - i > widest) {
+            widest = end - i;
+            middle = i + (end - i - 1) / 2;
+        }
+        i = std::max(end, i + 1);
+    }
+    return scale + (double(middle) - steps) * step;
 }
 
 // The phase along one axis: the origin in [0, factor) under which the most edges begin a game
@@ -306,7 +405,7 @@ void CheckPhase(const Image& capture, GameScale& scale, double anchorX, double a
         for (int j = 0; j < kSteps; ++j) {
             GameScale tried = fitted;
             tried.originX = std::fmod(fitted.originX + fitted.factor * i / kSteps, fitted.factor);
-            tried.originY = std::fmod(fitted.originY + fitted.factor * j / kSteps, fitted.factor);
+            tried.originY = std::fmod(fitted.originY + fitted.factorY * j / kSteps, fitted.factorY);
             // The game pixel numbering moves with the origin; the anchor stays where it is.
             const Point at =
                 tried.ToGame({int32_t(std::lround(anchorX)), int32_t(std::lround(anchorY))});
@@ -344,8 +443,8 @@ int32_t GameScale::ToWindowX(int32_t gameX) const {
 }
 
 int32_t GameScale::ToWindowY(int32_t gameY) const {
-    const int32_t first = FirstShowing(gameY, originY, factor);
-    const int32_t next = FirstShowing(gameY + 1, originY, factor);
+    const int32_t first = FirstShowing(gameY, originY, factorY);
+    const int32_t next = FirstShowing(gameY + 1, originY, factorY);
     return next > first ? first + (next - first - 1) / 2 : first;
 }
 
@@ -355,12 +454,12 @@ Point GameScale::ToWindow(Point game) const {
 
 Point GameScale::ToGame(Point window) const {
     return {int32_t(std::floor((window.x + 0.5 - originX) / factor)),
-            int32_t(std::floor((window.y + 0.5 - originY) / factor))};
+            int32_t(std::floor((window.y + 0.5 - originY) / factorY))};
 }
 
 Size GameScale::GameSize(Size window) const {
     return {std::max(0, int32_t(std::floor((window.width - originX) / factor))),
-            std::max(0, int32_t(std::floor((window.height - originY) / factor)))};
+            std::max(0, int32_t(std::floor((window.height - originY) / factorY)))};
 }
 
 std::optional<GameScale> MeasureGameScale(const Image& capture) {
@@ -389,13 +488,63 @@ std::optional<GameScale> MeasureGameScale(const Image& capture) {
 
     // The browser scales that fit what was seen, each tried for how well the game's pixel edges
     // fall on its grid.
-    const std::vector<double> candidates = BrowserScalesFor(seen);
+    const std::vector<BrowserScale> candidates = BrowserScalesFor(seen);
     std::optional<GameScale> best;
     double bestFit = -1.0;
-    for (double s : candidates) {
-        GameScale scale{s, 0.0, 0.0};
-        const double fit = FindOrigin(columns, shortColumns, s, scale.originX) +
-                           FindOrigin(rows, shortRows, s, scale.originY);
+    std::vector<double> starts;
+    std::vector<int> fineColumns;
+    std::vector<int> fineRows;
+    bool fineFound = false;
+    // Where a scale Chromium draws at has one phase explain every long edge (those on ties either
+    // way), the scales only Firefox draws at are not tried: a stretch near one of them may explain
+    // the edges too, and Chromium's ties rounded both ways can pass for one of Firefox's scales.
+    bool plainFits = false;
+    for (const BrowserScale& c : candidates) {
+        plainFits =
+            plainFits || (!c.stretched && c.scale > 1.0 &&
+                          MostExplained(columns, c.scale, true, starts) == int(columns.size()) &&
+                          MostExplained(rows, c.scale, true, starts) == int(rows.size()));
+    }
+    for (const BrowserScale& c : candidates) {
+        if (c.stretched && plainFits) {
+            continue;
+        }
+        GameScale scale{c.scale, 0.0, 0.0};
+        const auto fitPhase = [&](GameScale& tried) {
+            return FindOrigin(columns, shortColumns, tried.factor, tried.originX) +
+                   FindOrigin(rows, shortRows, tried.factorY, tried.originY);
+        };
+        double fit = -1.0;
+        if (c.stretched) {
+            GameScale stretched{
+                StretchedFactor(columns, shortColumns, c.scale, kGameArea.right - kGameArea.left,
+                                starts),
+                StretchedFactor(rows, shortRows, c.scale, kGameArea.bottom - kGameArea.top, starts),
+                0.0, 0.0};
+            // A stretch is believed only where one phase explains every edge, long and short,
+            // along both axes: a picture drawn at the scale itself with its ties on pixel
+            // centres can have its long edges explained by a stretch too.
+            GameScale shortFit = stretched;
+            if (fitPhase(stretched) > 2.0 - 1e-9 && 2.0 > bestFit + 1e-9 &&
+                FindOrigin(shortColumns, shortColumns, stretched.factor, shortFit.originX) +
+                        FindOrigin(shortRows, shortRows, stretched.factorY, shortFit.originY) >
+                    2.0 - 1e-9) {
+                // At 12/11 the phase must be right to a few hundredths of a pixel, closer than
+                // the long and short edges tell it: it is taken from every change of two
+                // pixels or more, all of which Firefox draws on the game's grid.
+                if (!fineFound && area.left < area.right && area.top < area.bottom) {
+                    FindEdges(capture, area, 2, fineColumns, fineRows);
+                }
+                fineFound = true;
+                FindOrigin(fineColumns, fineColumns, stretched.factor, stretched.originX);
+                FindOrigin(fineRows, fineRows, stretched.factorY, stretched.originY);
+                scale = stretched;
+                fit = 2.0;
+            }
+        }
+        if (fit < 0.0) {
+            fit = fitPhase(scale);
+        }
         if (fit > bestFit + 1e-9) {
             bestFit = fit;
             best = scale;

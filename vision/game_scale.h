@@ -8,7 +8,8 @@
 //
 // Coordinates: "window" points are pixel offsets in the capture of the game window; "game" points
 // are pixel offsets in the picture brought back to the game's grid, whose column g covers the
-// window columns from originX + g * factor up to originX + (g + 1) * factor.
+// window columns from originX + g * factor up to originX + (g + 1) * factor, and row g the rows
+// from originY + g * factorY likewise.
 
 #include <optional>
 #include <vector>
@@ -19,14 +20,28 @@
 namespace zibbo {
 
 struct GameScale {
-    /// Window pixels per game pixel, along both axes.
+    GameScale() = default;
+    /// The same factor along both axes.
+    GameScale(double factor, double originX, double originY)
+        : factor(factor), factorY(factor), originX(originX), originY(originY) {}
+    GameScale(double factorX, double factorY, double originX, double originY)
+        : factor(factorX), factorY(factorY), originX(originX), originY(originY) {}
+
+    /// Window pixels per game pixel across; also the scale the game is told to be drawn at.
     double factor = 1.0;
-    /// Where game pixel (0, 0) begins in the window, in window pixels (0 <= origin < factor).
+    /// Window pixels per game pixel down. It differs from `factor` where the browser stretches
+    /// the game onto a rectangle of whole screen pixels: Firefox at desktop scale 1.1 (12/11)
+    /// draws an 800 x 520 picture on 873 x 567 pixels, 1.09125 across and 1.0904 down.
+    double factorY = 1.0;
+    /// Where game pixel (0, 0) begins in the window, in window pixels (0 <= origin < the factor
+    /// along that axis).
     double originX = 0.0;
     double originY = 0.0;
 
     /// The game's own grid: the window's pixels are the game's.
-    bool OneToOne() const { return factor == 1.0 && originX == 0.0 && originY == 0.0; }
+    bool OneToOne() const {
+        return factor == 1.0 && factorY == 1.0 && originX == 0.0 && originY == 0.0;
+    }
     /// The window pixel at the centre of game pixel `game`: where a target there is clicked and
     /// where its colour is sampled.
     Point ToWindow(Point game) const;

@@ -55,11 +55,11 @@ Image GamePicture() {
     return game;
 }
 
-// The picture as a browser draws it at `factor`, game pixel (0, 0) beginning at `origin`: each
+// The picture as a browser draws it at `scale`, game pixel (0, 0) beginning at its origin: each
 // screen pixel shows the game pixel under its centre.
-Image Drawn(const Image& game, double factor, double originX, double originY) {
-    const GameScale scale{factor, originX, originY};
-    Image screen(int(game.Width() * factor + originX), int(game.Height() * factor + originY), 0);
+Image Drawn(const Image& game, const GameScale& scale) {
+    Image screen(int(game.Width() * scale.factor + scale.originX),
+                 int(game.Height() * scale.factorY + scale.originY), 0);
     for (int y = 0; y < screen.Height(); ++y) {
         for (int x = 0; x < screen.Width(); ++x) {
             const Point g = scale.ToGame({x, y});
@@ -73,6 +73,9 @@ Image Drawn(const Image& game, double factor, double originX, double originY) {
 
 struct ScaleCase {
     double factor, originX, originY;
+    double factorY = 0.0;  // 0: the same as across
+
+    GameScale Truth() const { return {factor, factorY > 0.0 ? factorY : factor, originX, originY}; }
 };
 
 class GameScaleTest : public ::testing::TestWithParam<ScaleCase> {};
@@ -82,11 +85,15 @@ class GameScaleTest : public ::testing::TestWithParam<ScaleCase> {};
 TEST_P(GameScaleTest, MeasuresTheScaleAndBringsThePictureBackExactly) {
     const ScaleCase c = GetParam();
     const Image game = GamePicture();
-    const Image screen = Drawn(game, c.factor, c.originX, c.originY);
+    const GameScale truth = c.Truth();
+    const Image screen = Drawn(game, truth);
 
     const std::optional<GameScale> scale = MeasureGameScale(screen);
     ASSERT_TRUE(scale.has_value());
-    EXPECT_NEAR(scale->factor, c.factor, 1e-9);
+    // A stretched picture's factors are fitted, to well within what moves a pixel over its size.
+    const double near = c.factorY > 0.0 ? 2e-4 : 1e-9;
+    EXPECT_NEAR(scale->factor, truth.factor, near);
+    EXPECT_NEAR(scale->factorY, truth.factorY, near);
 
     Image back;
     std::vector<int32_t> columns;
@@ -95,7 +102,6 @@ TEST_P(GameScaleTest, MeasuresTheScaleAndBringsThePictureBackExactly) {
     ASSERT_GE(back.Width(), game.Width() - 1);
     ASSERT_GE(back.Height(), game.Height() - 1);
     // Each pixel brought back is the game's own, and the grid is not shifted anywhere.
-    const GameScale truth{c.factor, c.originX, c.originY};
     const Point shift = truth.ToGame(scale->ToWindow({1, 1}));
     int wrong = 0;
     for (int y = 1; y < game.Height() - 1; ++y) {
@@ -116,7 +122,10 @@ INSTANTIATE_TEST_SUITE_P(BrowserScales, GameScaleTest,
                                            ScaleCase{2.0, 1.0, 0.0}, ScaleCase{1.65, 0.2, 0.9},
                                            ScaleCase{1.375, 0.7, 0.1}, ScaleCase{3.0, 2.5, 1.5},
                                            ScaleCase{1.1, 0.0, 0.0}, ScaleCase{1.1, 0.5, 0.3},
-                                           ScaleCase{1.1, 0.9, 0.7}, ScaleCase{1.1, 0.33, 0.87}));
+                                           ScaleCase{1.1, 0.9, 0.7}, ScaleCase{1.1, 0.33, 0.87},
+                                           // Firefox at 1.1 (12/11) stretches the 640 x 480
+                                           // picture onto 698 x 524 pixels.
+                                           ScaleCase{698.0 / 640, 0.4, 0.1, 524.0 / 480}));
 
 // The top left corner of the game's dark score bar, found by its colour and size alone.
 std::optional<Point> ScoreBarCorner(const Image& image) {
@@ -209,7 +218,7 @@ TEST(GameScale, ChromiumPageZoomCapturesComeBackPixelForPixel) {
 // rectangle as cut from the whole picture brought back, with 0 where it leaves the picture.
 TEST(GameScale, ARectangleBroughtBackAloneIsTheSameAsCutFromTheWholePicture) {
     const GameScale scale{1.5, 0.5, 1.0};
-    const Image screen = Drawn(GamePicture(), scale.factor, scale.originX, scale.originY);
+    const Image screen = Drawn(GamePicture(), scale);
     const Size size = scale.GameSize({screen.Width(), screen.Height()});
     std::vector<int32_t> columns;
     Image whole;
@@ -231,7 +240,7 @@ TEST(GameScale, ARectangleBroughtBackAloneIsTheSameAsCutFromTheWholePicture) {
 TEST(GameScale, NoAnchorBarNoScaleAndScalesBelowOneAreMeasuredToo) {
     EXPECT_FALSE(MeasureGameScale(Image(300, 200, MakeColour(24, 64, 56))).has_value());
     EXPECT_FALSE(MeasureGameScale(Image()).has_value());
-    const std::optional<GameScale> small = MeasureGameScale(Drawn(GamePicture(), 0.8, 0.0, 0.0));
+    const std::optional<GameScale> small = MeasureGameScale(Drawn(GamePicture(), {0.8, 0.0, 0.0}));
     ASSERT_TRUE(small.has_value());
     EXPECT_NEAR(small->factor, 0.8, 1e-9);
 }
