@@ -20,7 +20,8 @@
 //   11     the window: bits 0-1 the window just the picture's size, or a window of at least a
 //          browser's size with the picture at its top-left, bottom-right or centre; bit 2 the
 //          window partly off the screen's top-left; bit 3 another window over its lower right;
-//          bit 4 power-ups not read, bit 5 undos not read
+//          bit 4 power-ups not read, bit 5 undos not read; bit 6 the paint records are drawn
+//          into the window between the monitor's first and second step instead
 //   12...  paint records of 10 bytes each: kind, x (2), y (2), width, height, red, green, blue;
 //          drawn on the picture after it is scaled
 
@@ -240,7 +241,10 @@ void CheckFound(const GameScreen& screen) {
 
 // The monitor step's reading: the region cycle until the game is found, then the board, the
 // tokens and the best score, twice, as the timer reads a screen that stays the same.
-void ReadAsTheMonitorDoes() {
+// With `between` the window's picture changes after the first step, as a page still painting
+// does: the second step reads from the rows it captures again, or searches afresh.
+template <typename Between>
+void ReadAsTheMonitorDoes(Between between) {
     GameScreen screen;
     for (int call = 0; call < 6 && !screen.Locate(); ++call) {
         CheckFound(screen);
@@ -258,6 +262,9 @@ void ReadAsTheMonitorDoes() {
         Check(screen.ReadTokens() >= 0);
         Check(screen.ReadBest() >= 0);
         Check(std::isfinite(screen.locator.measuredScale) && screen.locator.measuredScale >= 0.0);
+        if (step == 0) {
+            between();
+        }
     }
 }
 
@@ -288,7 +295,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Image grid;
     static std::vector<int32_t> columns;
     Draw(screen, {left, top, left + width - 1, top + height - 1}, scale, phase, picture);
-    PaintRecords(in, picture);
+    const bool painting = (window & 64) != 0;
+    if (!painting) {
+        PaintRecords(in, picture);
+    }
 
     MeasureAlone(picture, grid, columns);
 
@@ -331,7 +341,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Settings().UsePowerUps = !(window & 16);
     Settings().UseUndos = !(window & 32);
 
-    ReadAsTheMonitorDoes();
+    ReadAsTheMonitorDoes([&] {
+        if (painting) {
+            PaintRecords(in, desk.WindowImage(game));
+        }
+    });
 
     Settings() = ProgramSettings{};
     InstallBackend(nullptr);
