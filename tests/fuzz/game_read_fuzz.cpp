@@ -6,7 +6,8 @@
 // scale with its phase inside one of its pixels.
 //
 // With ZIBBO_FUZZ_SHOW set in the environment it prints each reading, to see what the seeds
-// reach.
+// reach; ZIBBO_FUZZ_SAVE=FILE.png saves the picture drawn (before a window's own paint records),
+// which zibbo-read reads the same way.
 //
 // The input, all numbers little-endian:
 //   0      which screen (the pieces below, in order)
@@ -66,9 +67,10 @@ constexpr Colour kPalette[] = {
     MakeColour(86, 232, 73),   MakeColour(222, 71, 228), MakeColour(255, 204, 0),
 };
 
-// The largest picture drawn: more than any game window the readers need, less than would slow
-// every input down.
-constexpr int kMaxSide = 2000;
+// The largest picture drawn: the game at twice its size fits. Larger ones only slow every input
+// down: a 2000 x 2000 picture took the sanitized reading past the 10 s limit on a busy machine,
+// where the plain build reads it in a quarter of a second.
+constexpr int kMaxSide = 1600;
 // A window the game can be looked for in is larger than this (see IsCandidateWindow).
 constexpr Size kBrowserSize{470, 420};
 constexpr Colour kPage = MakeColour(240, 240, 240);
@@ -300,6 +302,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         PaintRecords(in, picture);
     }
 
+    if (const char* save = std::getenv("ZIBBO_FUZZ_SAVE")) {
+        WriteImageFile(save, picture);
+    }
     MeasureAlone(picture, grid, columns);
 
     // The window on a desktop of its own, the picture inside it where the input says.
