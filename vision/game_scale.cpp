@@ -54,13 +54,14 @@ struct SeenBar {
 };
 
 // Whether the dark pixel at (x, y), the first of a run along its row, belongs to a dark bar of
-// the score bar's proportions; fills `seen` when it does.
-bool BarAt(const Image& image, int x, int y, SeenBar& seen) {
+// the score bar's proportions; fills `seen` when it does. `bottom` receives the last row of the
+// dark run down column x through y: the answer is the same from every row of that run.
+bool BarAt(const Image& image, int x, int y, SeenBar& seen, int& bottom) {
     int top = y;
     while (top > 0 && DarkBar(image.At(x, top - 1))) {
         --top;
     }
-    int bottom = y;
+    bottom = y;
     while (bottom + 1 < image.Height() && DarkBar(image.At(x, bottom + 1))) {
         ++bottom;
     }
@@ -137,13 +138,20 @@ std::vector<BrowserScale> BrowserScalesFor(const SeenBar& seen) {
 
 // The first dark bar, top row first, of a size some browser scale draws the score bar at.
 bool FindDarkBar(const Image& image, SeenBar& seen) {
+    // The last row of the dark run each column was last measured along, which answered no: a
+    // run is measured once, not again at every other row of it, or a dark page of thin upright
+    // stripes would cost each stripe's height at every row, seconds for a whole window.
+    std::vector<int> measuredTo(std::size_t(image.Width()), -1);
     // Every other row: the bar is at least six rows tall wherever it can be measured.
     for (int y = 0; y < image.Height(); y += 2) {
         bool before = false;
         for (int x = 0; x < image.Width(); ++x) {
             const bool dark = DarkBar(image.At(x, y));
-            if (dark && !before && BarAt(image, x, y, seen) && !BrowserScalesFor(seen).empty()) {
-                return true;
+            int& measured = measuredTo[std::size_t(x)];
+            if (dark && !before && y > measured) {
+                if (BarAt(image, x, y, seen, measured) && !BrowserScalesFor(seen).empty()) {
+                    return true;
+                }
             }
             before = dark;
         }

@@ -62,8 +62,9 @@ Image Drawn(const Image& game, const GameScale& scale) {
                  int(game.Height() * scale.factorY + scale.originY), 0);
     for (int y = 0; y < screen.Height(); ++y) {
         for (int x = 0; x < screen.Width(); ++x) {
+            // Screen pixels before the origin show no game pixel: (-1, y) and (x, -1) are off it.
             const Point g = scale.ToGame({x, y});
-            if (g.x < game.Width() && g.y < game.Height()) {
+            if (g.x >= 0 && g.y >= 0 && g.x < game.Width() && g.y < game.Height()) {
                 screen.Set(x, y, game.At(g.x, g.y));
             }
         }
