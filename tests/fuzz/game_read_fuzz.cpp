@@ -211,8 +211,9 @@ void Check(bool ok) {
 }
 
 bool ScaleHoldsTogether(const GameScale& s) {
-    return std::isfinite(s.factor) && s.factor > 0.0 && s.originX >= 0.0 && s.originX < s.factor &&
-           s.originY >= 0.0 && s.originY < s.factor;
+    return std::isfinite(s.factor) && std::isfinite(s.factorY) && s.factor > 0.0 &&
+           s.factorY > 0.0 && s.originX >= 0.0 && s.originX < s.factor && s.originY >= 0.0 &&
+           s.originY < s.factorY;
 }
 
 // What a measure of the picture alone gives: the scale and the game's grid brought back from it.
