@@ -97,8 +97,9 @@ MoveExecutor::Step MoveExecutor::Finish(MoveResult::Outcome outcome, std::string
     return {true, 0};
 }
 
-bool MoveExecutor::PointerFree(Step& wait) {
+bool MoveExecutor::PointerFree(Step& wait, Point& seen) {
     const Point now = Platform().InputDevice().CursorPos();
+    seen = now;
     if (!leftAt_ || now == *leftAt_) {
         userActive_ = false;
         return true;
@@ -164,7 +165,8 @@ MoveExecutor::Step MoveExecutor::Next(const GameScreen& screen, bool ownerRuns) 
         return Finish(Outcome::kRefused, "the game was found elsewhere since the reading");
     }
     Step wait;
-    if (!PointerFree(wait)) {
+    Point seen;
+    if (!PointerFree(wait, seen)) {
         return wait;
     }
     // A jitter box of 3 x 4 pixels around the point, as a hand would click.
@@ -181,7 +183,13 @@ MoveExecutor::Step MoveExecutor::Next(const GameScreen& screen, bool ownerRuns) 
     if (input.ButtonsSwapped()) {
         button = MouseButton::kRight;
     }
+    // The user may have reached for the pointer or pressed a button while the click point was
+    // checked (several round trips to the window system): a press begun then would be released
+    // wherever the pointer is taken. The pointer is borrowed only from where it was seen free.
     const Point saved = input.CursorPos();
+    if (saved != seen || AnyButtonDown()) {
+        return {false, kPointerPollMs};
+    }
     input.MoveMouse(target);
     clock.Sleep(kSettleMs);
     // The user took the pointer back during the settle time: it stays where the user put it,

@@ -83,7 +83,7 @@ class MoveExecutor {
     Step Finish(MoveResult::Outcome outcome, std::string why);
     /// Whether the pointer is free to borrow now; otherwise sets `wait` to the poll step, or
     /// ends the move when the user has been at it for longer than the gap.
-    bool PointerFree(Step& wait);
+    bool PointerFree(Step& wait, Point& seen);
 
     MoveOwner owner_ = MoveOwner::kNone;
     MoveOwner lastOwner_ = MoveOwner::kNone;
