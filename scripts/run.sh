@@ -58,8 +58,12 @@ Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
 HEIGHT=$(sed -n 's/.*Height: *//p' <<<"$info")
 # The AutoPlay button's centre: the dialog fills the window below the menu bar (227 x 328 at
 # 96 DPI) and the button lies at (117, 240), 100 x 28, in it.
+# The pointer comes from one pixel aside, as a hand brings it: "mousemove --sync" to where it
+# already rests (as after the first press) waits until the assistant takes it for a click, and
+# the click would land there.
 press_autoplay() {
-    xdotool mousemove --sync $((X + 167)) $((Y + HEIGHT - 328 + 254)) click 1
+    local x=$((X + 167)) y=$((Y + HEIGHT - 328 + 254))
+    xdotool mousemove $((x - 1)) "$y" mousemove --sync "$x" "$y" click 1
 }
 
 touch "$log" 2>/dev/null || { mkdir -p "$(dirname "$log")"; touch "$log"; }

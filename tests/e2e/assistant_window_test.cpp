@@ -41,6 +41,7 @@ using e2e::Capture;
 using e2e::Field;
 using e2e::FindWindow;
 using e2e::Number;
+using e2e::PointerTo;
 using e2e::Shell;
 using e2e::SleepMs;
 using e2e::WaitFor;
@@ -106,15 +107,13 @@ class Assistant {
         const Rect r = InitialButtonRect(controlId);
         const int x = dialog_.x + (r.left + r.right) / 2;
         const int y = dialog_.y + (r.top + r.bottom) / 2;
-        Shell("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) +
-              " click 1");
+        Shell("xdotool " + PointerTo(x, y) + " click 1");
     }
 
     /// A click on the title of the menu bar's first menu ("Options"), then the keys that choose
     /// its first command ("Program options"), as the user makes them.
     void OpenOptionsFromTheMenu() const {
-        Shell("xdotool mousemove --sync " + std::to_string(client_.x + 22) + " " +
-              std::to_string((client_.y + dialog_.y) / 2) + " click 1");
+        Shell("xdotool " + PointerTo(client_.x + 22, (client_.y + dialog_.y) / 2) + " click 1");
         SleepMs(500);
         Shell("xdotool key Down Return");
     }
@@ -242,7 +241,7 @@ TEST_F(AssistantWindowTest, AutoPlayPlaysTwoGamesAndHoldingTheButtonStopsIt) {
         WaitFor([&] { return Number(table->Title(), "games") >= gamesBefore + 2; }, 240);
 
     // The user holds the primary button down on the desktop, away from the assistant.
-    Shell("xdotool mousemove --sync 1700 900 mousedown 1");
+    Shell("xdotool " + PointerTo(1700, 900) + " mousedown 1");
     const bool stopped =
         WaitFor([] { return assistant->Count("the mouse button was held down") == 1; }, 8);
     Shell("xdotool mouseup 1");

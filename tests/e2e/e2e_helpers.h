@@ -33,6 +33,15 @@ inline bool Shell(const std::string& command) {
     return std::system(command.c_str()) == 0;
 }
 
+/// The xdotool words that bring the pointer to `x`,`y` as a hand does, from one pixel aside.
+/// `mousemove --sync` to where the pointer already is waits until something else moves it: with
+/// AutoPlay on, that is the assistant taking the pointer for its next click, and the click that
+/// follows lands wherever the assistant put it.
+inline std::string PointerTo(int x, int y) {
+    return "mousemove " + std::to_string(x - 1) + " " + std::to_string(y) + " mousemove --sync " +
+           std::to_string(x) + " " + std::to_string(y);
+}
+
 /// What `command` writes to its standard output.
 inline std::string Capture(const std::string& command) {
     std::string out;
