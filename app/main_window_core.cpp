@@ -87,8 +87,10 @@ void MainWindowCore::OnInitDialog() {
     // 5. The options dialog's small icons come from the same pictures when it opens.
     // 6. Settings.
     LoadSettings();
-    // 7. On top of other windows, or not.
+    // 7. On top of other windows, or not. A shell may have to make a new native window for
+    // that before the window is first shown, so the locator takes the window's id again.
     ApplyAlwaysOnTop();
+    screen_.ownWindow = shell_.OwnWindow();
     // 8. The start-up sound, without waiting for it.
     if (const auto sound = StartupSound(Settings())) {
         shell_.PlaySoundFile(*sound);

@@ -42,7 +42,7 @@ pids+=("$!")
 
 window=""
 for _ in $(seq 150); do
-    window=$(xdotool search --name "^Blorp Zibbo" 2>/dev/null | head -1 || true)
+    window=$(xdotool search --onlyvisible --name "^Blorp Zibbo" 2>/dev/null | head -1 || true)
     [ -n "$window" ] && break
     sleep 0.2
 done

@@ -34,7 +34,7 @@ trap 'kill $app 2>/dev/null; wait $app 2>/dev/null' EXIT
 
 win=""
 for _ in $(seq 1 100); do
-    win=$(xdotool search --name '^Blorp Zibbo 2\.4' 2>/dev/null | head -n1)
+    win=$(xdotool search --onlyvisible --name '^Blorp Zibbo 2\.4' 2>/dev/null | head -n1)
     [ -n "$win" ] && break
     sleep 0.1
 done
@@ -42,6 +42,12 @@ if [ -z "$win" ]; then
     echo "FAIL: the installed program shows no window"; cat "$work/program.log"; exit 1
 fi
 sleep 1
+# The window shown is the one the program made at start: a window replaced at its first show
+# leaves anyone who found it by its title (a test, a window rule) holding a dead id.
+started=$(grep -o 'started; window 0x[0-9a-f]*' "$work/state/blorp-zibbo/blorp-zibbo.log" \
+    2>/dev/null | head -n1 | sed 's/.* //')
+[ "$started" = "$(printf '0x%x' "$win")" ] ||
+    failed "the program started on window '$started' but shows $(printf '0x%x' "$win")"
 
 # Opens Help and picks its item `n` (1: About, 2: Website, 3: Instructions, 4: Practice table,
 # 5: Submit a bug report): a click on the first menu of the bar, then the arrow keys to Help.
@@ -84,7 +90,7 @@ want="$prefix/share/blorp-zibbo/practice/index.html"
 help_item 5
 report=""
 for _ in $(seq 1 50); do
-    report=$(xdotool search --name '^Send Bug Report$' 2>/dev/null | head -n1)
+    report=$(xdotool search --onlyvisible --name '^Send Bug Report$' 2>/dev/null | head -n1)
     [ -n "$report" ] && break
     sleep 0.1
 done

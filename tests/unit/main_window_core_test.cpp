@@ -44,9 +44,14 @@ class RecordingShell final : public MainShell {
     }
     void SetBoard(const std::string& board) override { Add("board " + board); }
     void SetHint(const MoveList&) override { Add("hint"); }
-    WindowId OwnWindow() override { return 0x4400007; }
+    WindowId OwnWindow() override { return ownWindow; }
     void SetIcons() override { Add("icons"); }
-    void SetAlwaysOnTop(bool on) override { Add("ontop " + std::to_string(on)); }
+    void SetAlwaysOnTop(bool on) override {
+        Add("ontop " + std::to_string(on));
+        if (windowAfterOnTop != kNoWindow) {
+            ownWindow = windowAfterOnTop;
+        }
+    }
     void ShowCollapsed(bool collapsed, int rows) override {
         Add("collapsed " + std::to_string(collapsed) + " " + std::to_string(rows));
     }
@@ -115,6 +120,10 @@ class RecordingShell final : public MainShell {
     std::vector<std::string> calls;
     Size dpi{96, 96};
     bool trayAvailable = true;
+    WindowId ownWindow = 0x4400007;
+    // As Qt's xcb shell, which replaces a window it made but has not shown yet to change its
+    // stacking hint.
+    WindowId windowAfterOnTop = kNoWindow;
     bool optionsAccepted = true;
     bool localPagesOpen = true;
 };
@@ -172,6 +181,7 @@ TEST_F(MainWindowCoreTest, StartUpRunsItsStepsInOrder) {
     ASSERT_TRUE(ReplaceFileAtomically(ini_,
                                       "[GENERAL]\r\nAlwaysOnTop:=0\r\n[SOUND]\r\n"
                                       "PlaySoundOnStart2:=1\r\nSoundFile:=/snd/start.wav\r\n"));
+    shell_.windowAfterOnTop = 0x4400011;
     MainWindowCore core(shell_, hooks_);
     core.OnInitDialog();
     // Faces first, as the skinned base gives them; the rest in the window's own order.
@@ -196,7 +206,8 @@ TEST_F(MainWindowCoreTest, StartUpRunsItsStepsInOrder) {
                      }));
     EXPECT_EQ(shell_.Starting("faces 1003"), std::vector<std::string>{"faces 1003 150"});
     EXPECT_EQ(shell_.Starting("enable 1004"), std::vector<std::string>{"enable 1004 1"});
-    EXPECT_EQ(core.Screen().ownWindow, WindowId{0x4400007});
+    // The locator knows the window that will be shown, not the one replaced for the on-top state.
+    EXPECT_EQ(core.Screen().ownWindow, WindowId{0x4400011});
     EXPECT_TRUE(core.IsExpanded());
 
     // Once only.

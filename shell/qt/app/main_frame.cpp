@@ -47,11 +47,20 @@ void MainFrame::SetAlwaysOnTop(bool on) {
     }
     Qt::WindowFlags flags = windowFlags();
     flags.setFlag(Qt::WindowStaysOnTopHint, on);
-    if (QWindow* window = windowHandle()) {
-        // Once the native window exists, only its state changes: QWidget::setWindowFlags would
+    QWindow* window = windowHandle();
+    if (window != nullptr && shownOnce_) {
+        // Once the window is on screen, only its state changes: QWidget::setWindowFlags would
         // unmap it, and might make a new X window whose id the locator does not know.
         overrideWindowFlags(flags);
         window->setFlags(flags);
+    } else if (window != nullptr) {
+        // Made but never shown: xcb would throw this X window away at the first show and make
+        // another, so a tool that found the window by its title in between would hold a dead
+        // id. Replace it now, before anything can map it.
+        window->destroy();
+        overrideWindowFlags(flags);
+        window->setFlags(flags);
+        window->create();
     } else {
         setWindowFlags(flags);
     }
@@ -80,6 +89,7 @@ WindowId MainFrame::NativeId() {
 
 void MainFrame::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    shownOnce_ = true;
     // The show event comes before the native window is made visible, and so before xcb makes
     // its new window: look once the show is done.
     QTimer::singleShot(0, this, [this] {

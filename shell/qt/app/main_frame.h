@@ -55,6 +55,7 @@ class MainFrame : public QWidget {
     QMenuBar* menuBar_;
     QWidget* client_ = nullptr;
     Handlers handlers_;
+    bool shownOnce_ = false;
 };
 
 }  // namespace zibbo
