@@ -5,7 +5,8 @@
 // scale, brought back to the game's pixels) costs at most 2 times the 1:1 step of a window of
 // the same size in screen pixels. Needs a display large enough for the windows:
 //   tools/with-xvfb.sh --size 2700x1600 -- build/default/bench/monitor_step_bench
-// The CPU column is the step's own processor time; x_requests counts the X requests per step.
+// The CPU column is the step's own processor time; x_requests counts the X requests per step
+// (on a found game they go out together and the step waits for the server once).
 // Exits 1 when a ratio misses the target, 2 when there was nothing to compare.
 
 #include <benchmark/benchmark.h>

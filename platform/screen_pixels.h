@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/colour_precision.h"
@@ -42,13 +43,24 @@ class ScreenPixels {
     virtual bool CaptureInPlace(Rect rect, Image& out) { return Capture(rect, out); }
 
     /// Captures again rows `top` to `bottom` (inclusive, counted from rect.top) of a picture
-    /// `out` that holds a capture of the same screen rectangle `rect`, leaving its other rows as
-    /// they were: for a caller that reads only part of a large picture at every step. Reports
-    /// false, with `out` unchanged, when it cannot (the default; a rectangle not wholly on the
-    /// screen; `out` not of that size); the caller then captures the whole rectangle.
+    /// `out` that holds a capture of the same screen rectangle `rect`: for a caller that reads
+    /// only part of a large picture at every step. Its other rows are left as they were, or, after
+    /// a Prefetch, as an earlier capture of the same rectangle saw them. Reports false, with `out`
+    /// unchanged, when it cannot (the default; a rectangle not wholly on the screen; `out` not of
+    /// that size); the caller then captures the whole rectangle.
     virtual bool RecaptureRows(Rect /*rect*/, int32_t /*top*/, int32_t /*bottom*/, Image& /*out*/) {
         return false;
     }
+
+    /// Asks the display server now for what RecaptureRows(rect, top, bottom, out) and Capture of
+    /// each rectangle of `also` will want, without waiting for the answers: a caller that asks
+    /// something else next (the pointer's buttons) has every answer back in one round trip, not
+    /// one per call. The pixels are the screen's as the server handles this call, and `out` is
+    /// not touched until RecaptureRows with the same arguments takes them; Capture of exactly one
+    /// of `also` takes its picture, once. The next Prefetch or CaptureInPlace lets go of answers
+    /// not taken. The default asks for nothing, and those calls capture as they always do.
+    virtual void Prefetch(Rect /*rect*/, int32_t /*top*/, int32_t /*bottom*/, const Image& /*out*/,
+                          std::span<const Rect> /*also*/) {}
 
     /// The live colour (0x00BBGGRR) of one screen pixel, or nullopt outside the screen or on
     /// failure.

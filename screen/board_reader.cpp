@@ -52,22 +52,30 @@ constexpr ColourRule kCardColours[] = {
     {'Y', 255, 229, 72, 100},
 };
 
+// Hand slot k is centred at (X - 518 + 68k, Y + 259), its colours sampled 17 to the left and
+// 16 to the right; play slot k at (X - 530 + 82k, Y + 89), colours at (x - 2, y - 34) and
+// (x + 13, y + 1). In game coordinates relative to the anchor, inclusive.
+constexpr Rect kHandColourLine{-518 - 17, 259, -518 + 68 * 7 + 16, 259};
+constexpr Rect kPlayColourRows{-530 - 2, 89 - 34, -530 + 82 * 3 + 13, 89 + 1};
+
+Rect LiveRect(Point origin, const GameScale& scale, int32_t X, int32_t Y, Rect line) {
+    return {origin.x + scale.ToWindowX(X + line.left), origin.y + scale.ToWindowY(Y + line.top),
+            origin.x + scale.ToWindowX(X + line.right),
+            origin.y + scale.ToWindowY(Y + line.bottom)};
+}
+
 // The card colours are read live from the screen, not from the snapshot. The sample points of
 // one line lie on one screen row, and those of the play row on two rows close together, so each
 // is read with one request: 24 single-pixel reads cost a round trip to the display server each,
 // more than all the rest of a reading.
 class LivePixels {
   public:
-    /// Reads the game's rows `top` to `bottom` from column `left` to `right` (inclusive) as they
-    /// are on the screen now; `origin` is the window's top-left corner on the screen, and the
-    /// game's pixels are `scale` window pixels each.
-    LivePixels(Point origin, const GameScale& scale, int32_t top, int32_t bottom, int32_t left,
-               int32_t right)
-        : scale_(scale), left_(scale.ToWindowX(left)), top_(scale.ToWindowY(top)) {
-        ok_ = Platform().Screen().Capture(
-            {origin.x + left_, origin.y + top_, origin.x + scale.ToWindowX(right),
-             origin.y + scale.ToWindowY(bottom)},
-            pixels_);
+    /// Reads the screen rectangle `rect` as it is on the screen now (or as the step's prefetch
+    /// saw it); `origin` is the window's top-left corner on the screen, and the game's pixels are
+    /// `scale` window pixels each.
+    LivePixels(Point origin, const GameScale& scale, Rect rect)
+        : scale_(scale), left_(rect.left - origin.x), top_(rect.top - origin.y) {
+        ok_ = Platform().Screen().Capture(rect, pixels_);
     }
 
     char CardColourAt(int32_t x, int32_t y) const {
@@ -105,6 +113,11 @@ bool Shows(const GameView& view, int resourceId, Rect rect) {
 
 }  // namespace
 
+std::array<Rect, 2> LiveColourRects(Point origin, const GameScale& scale, int32_t X, int32_t Y) {
+    return {LiveRect(origin, scale, X, Y, kHandColourLine),
+            LiveRect(origin, scale, X, Y, kPlayColourRows)};
+}
+
 char ClassifyCardColour(Colour colour) {
     if (colour == kInvalidColour) {
         return '.';
@@ -137,13 +150,9 @@ std::string GameScreen::ReadBoard() {
     const Point origin =
         locator.snapshotOrigin ? *locator.snapshotOrigin : WindowPointToScreen(window, 0, 0);
 
-    // Hand slot k is centred at (X - 518 + 68k, Y + 259), its colours sampled 17 to the left and
-    // 16 to the right; play slot k at (X - 530 + 82k, Y + 89), colours at (x - 2, y - 34) and
-    // (x + 13, y + 1).
-    const LivePixels handColours(origin, locator.scale, Y + 259, Y + 259, X - 518 - 17,
-                                 X - 518 + 68 * 7 + 16);
-    const LivePixels playColours(origin, locator.scale, Y + 89 - 34, Y + 89 + 1, X - 530 - 2,
-                                 X - 530 + 82 * 3 + 13);
+    const std::array<Rect, 2> live = LiveColourRects(origin, locator.scale, X, Y);
+    const LivePixels handColours(origin, locator.scale, live[0]);
+    const LivePixels playColours(origin, locator.scale, live[1]);
 
     for (int k = 0; k < 8; ++k) {
         const int32_t x = X - 518 + 68 * k;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -101,6 +102,12 @@ class GameScreen {
     /// found and the window is where the snapshot's whole capture saw it; false when the whole
     /// window is to be captured.
     bool RecaptureGameRows();
+    /// The snapshot's rows that a step captures again (first and last, inclusive), or nullopt
+    /// when the whole window is to be captured.
+    std::optional<std::pair<int32_t, int32_t>> GameRows() const;
+    /// Asks the display server for what a step on a found game reads, before the step asks for
+    /// anything else (see Platform().Screen().Prefetch).
+    void PrefetchStep();
     char ReadPlayAgain(int32_t X, int32_t Y);
     char ReadOkButton(int32_t X, int32_t Y);
     /// The number in the tokens (or best-score) strip; -1 when no digit of it is recognised.

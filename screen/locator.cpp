@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
+#include "screen/board_reader.h"
 #include "screen/game_screen.h"
 #include "screen/locator_state.h"
 #include "screen/window_finder.h"
@@ -238,25 +240,50 @@ void GameScreen::TakeWholeSnapshot() {
     }
 }
 
-bool GameScreen::RecaptureGameRows() {
+std::optional<std::pair<int32_t, int32_t>> GameScreen::GameRows() const {
     // Once the game is found in a window that has neither moved nor changed its size, every
     // reading, the anchor's check and the resample to the game's grid lie in the rows of the
     // game's area: only those are captured again, into the picture of the whole window taken
     // before. The rest of a large window is most of the capture's cost.
     if (!locator.lastLocated || !wholeSnapshotRect_ ||
         !(*wholeSnapshotRect_ == locator.currentWindowRect)) {
-        return false;
+        return std::nullopt;
     }
     const GameScale& scale = locator.scale;
     const int32_t top = std::max(scale.ToWindowY(locator.lastAnchorMatch.y - kAreaAbove) - 1, 0);
     const int32_t bottom = std::min(scale.ToWindowY(locator.lastAnchorMatch.y + kAreaBelow) + 1,
                                     snapshot.Height() - 1);
-    return top <= bottom &&
-           Platform().Screen().RecaptureRows(locator.currentWindowRect, top, bottom, snapshot);
+    if (top > bottom) {
+        return std::nullopt;
+    }
+    return std::pair{top, bottom};
+}
+
+void GameScreen::PrefetchStep() {
+    // Each request that waits for the display server costs a round trip, worth more than the
+    // pixels it brings. A step on a found game asks for the game's rows and the live colour
+    // lines where the last step saw them, and then for the pointer's buttons: all the answers
+    // come back in one round trip. They are taken only if the step finds the game where it was;
+    // a step that stops for a held button leaves the snapshot as it was.
+    const auto rows = GameRows();
+    if (!rows) {
+        return;
+    }
+    const Rect& rect = locator.currentWindowRect;
+    const std::array<Rect, 2> live =
+        LiveColourRects({rect.left, rect.top}, locator.scale, anchorX, anchorY);
+    Platform().Screen().Prefetch(rect, rows->first, rows->second, snapshot, live);
+}
+
+bool GameScreen::RecaptureGameRows() {
+    const auto rows = GameRows();
+    return rows && Platform().Screen().RecaptureRows(locator.currentWindowRect, rows->first,
+                                                     rows->second, snapshot);
 }
 
 bool GameScreen::Locate() {
     locator.snapshotOrigin.reset();
+    PrefetchStep();
     if (IsPrimaryButtonDown()) {
         return locator.lastLocated;
     }

@@ -4,7 +4,8 @@
 set -euo pipefail
 
 build=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-       libx11-dev libxtst-dev libxext-dev libpng-dev zlib1g-dev clang-format
+       libx11-dev libxtst-dev libxext-dev libx11-xcb-dev libxcb-shm0-dev libpng-dev zlib1g-dev
+       clang-format
        qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libcurl4-openssl-dev
        fonts-liberation)
 # x11-xserver-utils: xrandr, which resizes the test display; util-linux: unshare, which hides the

@@ -1,7 +1,9 @@
 #include "platform/x11/x11_screen_pixels.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xresource.h>
 #include <X11/extensions/XShm.h>
+#include <xcb/shm.h>
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +63,10 @@ PixelFormat ScreenFormat(Display* d, int screen) {
 }
 
 X11ScreenPixels::X11ScreenPixels(const XConnection& x, bool use_shm)
-    : x_(x), format_(ScreenFormat(x.display(), x.screen())), use_shm_(use_shm) {
+    : x_(x),
+      format_(ScreenFormat(x.display(), x.screen())),
+      use_shm_(use_shm),
+      xcb_(XGetXCBConnection(x.display())) {
     if (use_shm_ && !XShmQueryExtension(x_.display())) {
         GiveUpShm("the X server has no MIT-SHM extension");
     }
@@ -77,12 +82,15 @@ void X11ScreenPixels::CheckShm() {
 X11ScreenPixels::~X11ScreenPixels() {
     // A frame shown elsewhere may outlive this object; the server lets go of it now, while the
     // connection is open, and the memory goes when the last image showing it does.
+    DropAsked();
     copy_shm_.Release();
     view_shm_.Release();
+    back_shm_.Release();
 }
 
 void X11ScreenPixels::ShmBuffer::Release() {
     image.reset();
+    whole.reset();
     if (segment) {
         segment->DetachFromServer();
     }
@@ -91,8 +99,10 @@ void X11ScreenPixels::ShmBuffer::Release() {
 
 void X11ScreenPixels::GiveUpShm(const std::string& why) {
     use_shm_ = false;
+    DropAsked();
     copy_shm_.Release();
     view_shm_.Release();
+    back_shm_.Release();
     shm_notice_ = "Screen capture is slower: " + why + ", so pixels are read with XGetImage.";
 }
 
@@ -135,6 +145,17 @@ bool X11ScreenPixels::Capture(Rect rect, Image& out) {
         return false;
     }
     out.Reset(int(width), int(height));
+    for (auto asked = asked_captures_.begin(); asked != asked_captures_.end(); ++asked) {
+        if (asked->rect == rect) {
+            const AskedCapture taken = std::move(*asked);
+            asked_captures_.erase(asked);
+            if (Answered(taken.sequence) &&
+                CopyRows(*taken.image, int(width), int(height), out, 0, 0)) {
+                return true;
+            }
+            break;  // captured afresh below
+        }
+    }
     return CaptureOnScreen(rect, width, height,
                            x_.ScreenSizeCovering(rect.left + width, rect.top + height), out, true);
 }
@@ -223,6 +244,10 @@ bool X11ScreenPixels::GrabShm(int x, int y, int width, int height, Image& out, i
 }
 
 bool X11ScreenPixels::CaptureInPlace(Rect rect, Image& out) {
+    // A new frame: what was asked for the last one is of no use, and the second segment's whole
+    // capture may show another window's place.
+    DropAsked();
+    back_shm_.whole.reset();
     const int64_t width = int64_t(rect.right) - rect.left + 1;
     const int64_t height = int64_t(rect.bottom) - rect.top + 1;
     const Size screen = x_.ScreenSizeCovering(rect.left + width, rect.top + height);
@@ -235,25 +260,47 @@ bool X11ScreenPixels::CaptureInPlace(Rect rect, Image& out) {
         return Capture(rect, out);
     }
     out.Clear();  // lets go of the previous frame if it showed it
+    view_shm_.whole.reset();
     if (!PrepareShm(view_shm_, int(width), int(height)) ||
         !GetShm(view_shm_, rect.left, rect.top) || !FormatOf(*view_shm_.image).IsNative()) {
         return Capture(rect, out);
     }
+    view_shm_.whole = rect;
     out.Show(view_shm_.segment, reinterpret_cast<uint8_t*>(view_shm_.segment->data()), int(width),
              int(height), std::size_t(view_shm_.image->bytes_per_line));
     return true;
 }
 
+bool X11ScreenPixels::ShowsView(const Image& out, int64_t width, int64_t height) const {
+    // Anyone else showing the segment keeps the frame they were given.
+    return use_shm_ && view_shm_.image && view_shm_.segment && view_shm_.segment.use_count() == 2 &&
+           out.Borrowed() &&
+           out.Row(0) == reinterpret_cast<const uint8_t*>(view_shm_.segment->data()) &&
+           out.Width() == width && out.Height() == height && view_shm_.image->width == width &&
+           view_shm_.image->height == height;
+}
+
 bool X11ScreenPixels::RecaptureRows(Rect rect, int32_t top, int32_t bottom, Image& out) {
     const int64_t width = int64_t(rect.right) - rect.left + 1;
     const int64_t height = int64_t(rect.bottom) - rect.top + 1;
-    // Anyone else showing the segment keeps the frame they were given.
-    const bool ours = use_shm_ && view_shm_.image && view_shm_.segment &&
-                      view_shm_.segment.use_count() == 2 && out.Borrowed() &&
-                      out.Row(0) == reinterpret_cast<uint8_t*>(view_shm_.segment->data()) &&
-                      out.Width() == width && out.Height() == height &&
-                      view_shm_.image->width == width && view_shm_.image->height == height;
-    if (!ours || top < 0 || top > bottom || bottom >= height || rect.left < 0 || rect.top < 0) {
+    if (asked_rows_ && asked_rows_->rect == rect && asked_rows_->top == top &&
+        asked_rows_->bottom == bottom) {
+        const unsigned int sequence = asked_rows_->sequence;
+        asked_rows_.reset();
+        if (Answered(sequence) && ShowsView(out, width, height) && back_shm_.image &&
+            back_shm_.segment.use_count() == 1 && back_shm_.image->width == width &&
+            back_shm_.image->height == height &&
+            back_shm_.image->bytes_per_line == view_shm_.image->bytes_per_line) {
+            back_shm_.whole = rect;
+            std::swap(view_shm_, back_shm_);
+            out.Show(view_shm_.segment, reinterpret_cast<uint8_t*>(view_shm_.segment->data()),
+                     int(width), int(height), std::size_t(view_shm_.image->bytes_per_line));
+            return true;
+        }
+    }
+    DropAskedRows();
+    if (!ShowsView(out, width, height) || top < 0 || top > bottom || bottom >= height ||
+        rect.left < 0 || rect.top < 0) {
         return false;
     }
     const Size screen = x_.ScreenSizeCovering(rect.left + width, rect.top + height);
@@ -274,6 +321,122 @@ bool X11ScreenPixels::RecaptureRows(Rect rect, int32_t top, int32_t bottom, Imag
     XErrorTrap trap(d);
     return XShmGetImage(d, x_.root(), band.get(), rect.left, rect.top + top, AllPlanes) &&
            !trap.FailedSoFar();
+}
+
+void X11ScreenPixels::Prefetch(Rect rect, int32_t top, int32_t bottom, const Image& out,
+                               std::span<const Rect> also) {
+    DropAsked();
+    if (!use_shm_ || xcb_ == nullptr) {
+        return;
+    }
+    const int64_t width = int64_t(rect.right) - rect.left + 1;
+    const int64_t height = int64_t(rect.bottom) - rect.top + 1;
+    const Size screen = x_.ScreenSize();
+    if (ShowsView(out, width, height) && top >= 0 && top <= bottom && bottom < height &&
+        rect.left >= 0 && rect.top >= 0 && rect.left + width <= screen.width &&
+        rect.top + height <= screen.height) {
+        if (back_shm_.segment && back_shm_.segment.use_count() > 1) {
+            back_shm_.Release();
+        }
+        if (PrepareShm(back_shm_, int(width), int(height)) &&
+            back_shm_.image->bytes_per_line == view_shm_.image->bytes_per_line) {
+            // A segment without a whole frame of this rectangle gets one first: the rows the
+            // reader looks at change, and the rest must still be the window's.
+            const bool whole = !back_shm_.whole || !(*back_shm_.whole == rect);
+            back_shm_.whole.reset();  // until the reply says the server wrote it
+            const int32_t first = whole ? 0 : top;
+            const int32_t rows = whole ? int32_t(height) : bottom - top + 1;
+            const std::size_t row_bytes = std::size_t(back_shm_.image->bytes_per_line);
+            const xcb_shm_get_image_cookie_t cookie = xcb_shm_get_image(
+                xcb_, xcb_drawable_t(x_.root()), int16_t(rect.left), int16_t(rect.top + first),
+                uint16_t(width), uint16_t(rows), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                xcb_shm_seg_t(back_shm_.segment->info()->shmseg),
+                uint32_t(row_bytes * std::size_t(first)));
+            asked_rows_ = AskedRows{cookie.sequence, rect, top, bottom};
+        }
+    }
+    PrefetchCaptures(also);
+    xcb_flush(xcb_);
+}
+
+void X11ScreenPixels::PrefetchCaptures(std::span<const Rect> rects) {
+    Display* d = x_.display();
+    Visual* visual = DefaultVisual(d, x_.screen());
+    const unsigned depth = unsigned(DefaultDepth(d, x_.screen()));
+    const Size screen = x_.ScreenSize();
+    // Headers first, to learn each capture's size and so the segment's.
+    std::size_t need = 0;
+    for (const Rect rect : rects) {
+        const int64_t width = int64_t(rect.right) - rect.left + 1;
+        const int64_t height = int64_t(rect.bottom) - rect.top + 1;
+        // Only what lies wholly on the screen: Capture makes the rest black itself.
+        if (!CaptureSizeAllowed(rect) || rect.left < 0 || rect.top < 0 ||
+            rect.left + width > screen.width || rect.top + height > screen.height) {
+            continue;
+        }
+        XShmSegmentInfo probe{};
+        BorrowedXImagePtr header(XShmCreateImage(d, visual, depth, ZPixmap, nullptr, &probe,
+                                                 unsigned(width), unsigned(height)));
+        if (!header) {
+            continue;
+        }
+        constexpr std::size_t kAlign = 64;
+        need = (need + kAlign - 1) / kAlign * kAlign;
+        header->data = reinterpret_cast<char*>(need);  // its offset until the segment is known
+        need += std::size_t(header->bytes_per_line) * std::size_t(height);
+        asked_captures_.push_back({0, rect, std::move(header)});
+    }
+    if (asked_captures_.empty()) {
+        return;
+    }
+    if (!asked_segment_ || asked_segment_.use_count() > 1 || asked_segment_->size() < need) {
+        if (asked_segment_) {
+            asked_segment_->DetachFromServer();
+        }
+        asked_segment_ = ShmSegment::Create(d, need);
+        if (!asked_segment_) {
+            for (AskedCapture& asked : asked_captures_) {
+                asked.image->data = nullptr;
+            }
+            asked_captures_.clear();
+            return;
+        }
+    }
+    for (AskedCapture& asked : asked_captures_) {
+        const std::size_t offset = reinterpret_cast<std::size_t>(asked.image->data);
+        asked.image->data = asked_segment_->data() + offset;
+        asked.sequence =
+            xcb_shm_get_image(xcb_, xcb_drawable_t(x_.root()), int16_t(asked.rect.left),
+                              int16_t(asked.rect.top), uint16_t(asked.image->width),
+                              uint16_t(asked.image->height), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                              xcb_shm_seg_t(asked_segment_->info()->shmseg), uint32_t(offset))
+                .sequence;
+    }
+}
+
+bool X11ScreenPixels::Answered(unsigned int sequence) {
+    xcb_generic_error_t* error = nullptr;
+    xcb_shm_get_image_reply_t* reply =
+        xcb_shm_get_image_reply(xcb_, xcb_shm_get_image_cookie_t{sequence}, &error);
+    const bool ok = reply != nullptr && error == nullptr;
+    std::free(reply);
+    std::free(error);
+    return ok;
+}
+
+void X11ScreenPixels::DropAskedRows() {
+    if (asked_rows_) {
+        xcb_discard_reply(xcb_, asked_rows_->sequence);
+        asked_rows_.reset();
+    }
+}
+
+void X11ScreenPixels::DropAsked() {
+    DropAskedRows();
+    for (const AskedCapture& asked : asked_captures_) {
+        xcb_discard_reply(xcb_, asked.sequence);
+    }
+    asked_captures_.clear();
 }
 
 bool X11ScreenPixels::GrabPlain(int x, int y, int width, int height, Image& out, int dx, int dy) {

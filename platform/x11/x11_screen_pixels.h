@@ -3,13 +3,17 @@
 #include <X11/Xlib.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/screen_pixels.h"
 #include "platform/x11/pixel_format.h"
 #include "platform/x11/shm_segment.h"
 #include "platform/x11/x_connection.h"
 #include "platform/x11/x_resources.h"
+
+struct xcb_connection_t;
 
 namespace zibbo::x11 {
 
@@ -32,8 +36,15 @@ class X11ScreenPixels final : public ScreenPixels {
     /// left alone while an image shows it; a capture meanwhile goes to a fresh one.
     bool CaptureInPlace(Rect rect, Image& out) override;
     /// Only for a picture that shows this object's latest in-place capture of `rect`: the rows
-    /// are written by the server straight into their place in it.
+    /// are written by the server straight into their place in it, or, after a Prefetch, into a
+    /// second segment that then takes its place.
     bool RecaptureRows(Rect rect, int32_t top, int32_t bottom, Image& out) override;
+    /// The rows go to a second segment, so that `out` keeps its frame until RecaptureRows takes
+    /// them; that segment holds a whole capture of `rect` first (its first prefetch asks for the
+    /// whole rectangle), so that a frame it shows is whole. Requests go out on the connection's
+    /// XCB side and their replies are waited for when taken.
+    void Prefetch(Rect rect, int32_t top, int32_t bottom, const Image& out,
+                  std::span<const Rect> also) override;
     std::optional<Colour> Pixel(Point screen) override;
     Size ScreenSize() override;
     int Dpi() override;
@@ -52,7 +63,22 @@ class X11ScreenPixels final : public ScreenPixels {
     struct ShmBuffer {
         std::shared_ptr<ShmSegment> segment;
         BorrowedXImagePtr image;
+        /// The screen rectangle of the segment's latest whole capture, while every capture since
+        /// was of rows of that rectangle.
+        std::optional<Rect> whole;
         void Release();
+    };
+    /// A request Prefetch sent whose reply nobody has waited for yet.
+    struct AskedRows {
+        unsigned int sequence;
+        Rect rect;
+        int32_t top;
+        int32_t bottom;
+    };
+    struct AskedCapture {
+        unsigned int sequence;
+        Rect rect;
+        BorrowedXImagePtr image;  // over its place in asked_segment_
     };
 
     /// Makes `buffer` ready for a capture of width x height; false when it cannot be.
@@ -68,6 +94,14 @@ class X11ScreenPixels final : public ScreenPixels {
     bool GrabShm(int x, int y, int width, int height, Image& out, int dx, int dy);
     bool GrabPlain(int x, int y, int width, int height, Image& out, int dx, int dy);
     void GiveUpShm(const std::string& why);
+    /// Whether `out` shows view_shm_ as a capture of `rect` (width x height) made here.
+    bool ShowsView(const Image& out, int64_t width, int64_t height) const;
+    /// Waits for an asked request's reply; false when the server answered with an error.
+    bool Answered(unsigned int sequence);
+    void PrefetchCaptures(std::span<const Rect> rects);
+    /// Lets go of every asked request's reply.
+    void DropAsked();
+    void DropAskedRows();
 
     const XConnection& x_;
     PixelFormat format_;  // of the root visual, as the server lays it out in images
@@ -75,6 +109,11 @@ class X11ScreenPixels final : public ScreenPixels {
     std::string shm_notice_;
     ShmBuffer copy_shm_;  // for captures that are copied out
     ShmBuffer view_shm_;  // for captures shown in place
+    ShmBuffer back_shm_;  // prefetched rows of the frame view_shm_ shows
+    xcb_connection_t* xcb_;
+    std::optional<AskedRows> asked_rows_;
+    std::vector<AskedCapture> asked_captures_;
+    std::shared_ptr<ShmSegment> asked_segment_;  // the prefetched captures, one after another
 };
 
 /// The pixel layout of the screen's root visual in images the server returns.

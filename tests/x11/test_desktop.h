@@ -286,7 +286,7 @@ class TestDesktop {
                channel(BlueOf(c), v->blue_mask);
     }
 
-  private:
+    /// Sets the pattern as the background of `w` (XClearWindow shows it).
     void SetPattern(Window w, int width, int height) {
         const int screen = DefaultScreen(d_);
         Pixmap pm = XCreatePixmap(d_, w, unsigned(width), unsigned(height),
@@ -310,6 +310,7 @@ class TestDesktop {
         XSetWindowBackgroundPixmap(d_, w, pm);
     }
 
+  private:
     Display* d_;
     std::vector<Window> windows_;  // still to destroy
     std::vector<Window> created_;  // every top-level window this connection made

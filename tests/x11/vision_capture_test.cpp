@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/extensions/XTest.h>
+
 #include <fstream>
 #include <map>
 #include <string>
@@ -194,6 +196,22 @@ TEST_F(VisionCaptureTest, SeesTheGameRepaintedMovedOrCoveredBetweenSteps) {
     ShowPicture(desk_, w, 0, 0, end);
     EXPECT_EQ(screen.ReadBoard(), endBoard);
     EXPECT_EQ(screen.ReadTokens(), 345);
+    ShowPicture(desk_, w, 0, 0, play);
+    EXPECT_EQ(screen.ReadBoard(), playBoard);
+
+    // While the user holds the button down a step changes nothing, though it asked the server
+    // for the game's rows before it knew; once the button is up the next step sees the change.
+    Display* d = desk_.display();
+    XTestFakeMotionEvent(d, -1, DisplayWidth(d, 0) - 1, DisplayHeight(d, 0) - 1, CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XSync(d, False);
+    const Image held = screen.snapshot;
+    ShowPicture(desk_, w, 0, 0, end);
+    EXPECT_TRUE(screen.Locate());
+    EXPECT_TRUE(screen.snapshot == held);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+    EXPECT_EQ(screen.ReadBoard(), endBoard);
     ShowPicture(desk_, w, 0, 0, play);
     EXPECT_EQ(screen.ReadBoard(), playBoard);
 

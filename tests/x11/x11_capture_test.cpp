@@ -161,5 +161,86 @@ TEST(X11ScreenTest, DpiComesFromXftDpiElse96) {
     XSync(desk.display(), False);
 }
 
+// What a step asks for ahead is the screen as the server saw it then: the frame shown keeps its
+// pixels until the rows are taken, each capture is taken once, and whatever is not taken is let go
+// at the next frame. Through shared memory only; without it Prefetch asks nothing and every call
+// captures afresh.
+TEST_P(X11CaptureTest, PrefetchedAnswersShowTheScreenAsItWasWhenAsked) {
+    const Window w = desk_.Create(
+        {.title = "Pattern", .x = 200, .y = 150, .width = 320, .height = 240, .pattern = true});
+    const Point c = desk_.ClientOrigin(w);
+    const Rect client{c.x, c.y, c.x + 319, c.y + 239};
+    const Rect line{c.x + 5, c.y + 100, c.x + 204, c.y + 100};
+    const Rect block{c.x + 30, c.y + 40, c.x + 59, c.y + 69};
+    const Rect lines[] = {line, block};
+    const Colour grey = ReduceColour(MakeColour(128, 128, 128), screen().Precision());
+    auto paint = [&](bool pattern) {
+        if (pattern) {
+            desk_.SetPattern(w, 320, 240);
+        } else {
+            XSetWindowBackground(desk_.display(), w, desk_.Pixel(MakeColour(128, 128, 128)));
+        }
+        XClearWindow(desk_.display(), w);
+        XSync(desk_.display(), False);
+    };
+    // As a step does: the pointer's buttons asked after the prefetch, which the server answers
+    // after it has read the screen for the prefetch.
+    auto askPointer = [&] { backend_->InputDevice().CursorPos(); };
+
+    Image frame;
+    ASSERT_TRUE(screen().CaptureInPlace(client, frame));
+    const bool inPlace = frame.Borrowed();
+    const bool prefetched = GetParam();  // the line and block, at any depth
+    screen().Prefetch(client, 90, 109, frame, lines);
+    askPointer();
+    paint(false);
+    EXPECT_EQ(frame.At(17, 95), Shown(17, 95));  // untouched until taken
+    EXPECT_EQ(screen().RecaptureRows(client, 90, 109, frame), inPlace);
+    if (inPlace) {
+        EXPECT_EQ(frame.At(17, 95), Shown(17, 95));
+        EXPECT_EQ(frame.At(300, 230), Shown(300, 230));  // the rest of the frame is whole
+    }
+    Image got;
+    ASSERT_TRUE(screen().Capture(block, got));
+    EXPECT_EQ(got.At(3, 4), prefetched ? Shown(33, 44) : grey);
+    ASSERT_TRUE(screen().Capture(block, got));
+    EXPECT_EQ(got.At(3, 4), grey);  // taken once
+    ASSERT_TRUE(screen().Capture(line, got));
+    EXPECT_EQ(got.At(12, 0), prefetched ? Shown(17, 100) : grey);
+
+    // The next step: the rows are written over, in a segment of their own, into a frame that
+    // shows every other row of the capture before.
+    screen().Prefetch(client, 90, 109, frame, lines);
+    askPointer();
+    paint(true);
+    EXPECT_EQ(frame.At(17, 95), Shown(17, 95));
+    EXPECT_EQ(screen().RecaptureRows(client, 90, 109, frame), inPlace);
+    if (inPlace) {
+        EXPECT_EQ(frame.At(17, 95), grey);
+        EXPECT_EQ(frame.At(17, 89), Shown(17, 89));
+    }
+
+    // Answers not taken: a RecaptureRows of other rows, or a new frame, lets them go.
+    screen().Prefetch(client, 90, 109, frame, lines);
+    askPointer();
+    paint(false);
+    EXPECT_EQ(screen().RecaptureRows(client, 0, 9, frame), inPlace);
+    if (inPlace) {
+        EXPECT_EQ(frame.At(17, 5), grey);
+    }
+    ASSERT_TRUE(screen().CaptureInPlace(client, frame));
+    ASSERT_TRUE(screen().Capture(block, got));
+    EXPECT_EQ(got.At(3, 4), grey);
+    EXPECT_EQ(frame.At(17, 95), grey);
+
+    // Parts off the screen are not asked ahead; Capture makes them black as ever.
+    const Size size = screen().ScreenSize();
+    const Rect edge{size.width - 4, 0, size.width + 3, 0};
+    const Rect offScreen[] = {edge};
+    screen().Prefetch(client, 90, 109, frame, offScreen);
+    ASSERT_TRUE(screen().Capture(edge, got));
+    EXPECT_EQ(got.At(7, 0), 0u);
+}
+
 }  // namespace
 }  // namespace zibbo
