@@ -335,9 +335,6 @@ void X11ScreenPixels::Prefetch(Rect rect, int32_t top, int32_t bottom, const Ima
     if (ShowsView(out, width, height) && top >= 0 && top <= bottom && bottom < height &&
         rect.left >= 0 && rect.top >= 0 && rect.left + width <= screen.width &&
         rect.top + height <= screen.height) {
-        if (back_shm_.segment && back_shm_.segment.use_count() > 1) {
-            back_shm_.Release();
-        }
         if (PrepareShm(back_shm_, int(width), int(height)) &&
             back_shm_.image->bytes_per_line == view_shm_.image->bytes_per_line) {
             // A segment without a whole frame of this rectangle gets one first: the rows the
@@ -382,34 +379,27 @@ void X11ScreenPixels::PrefetchCaptures(std::span<const Rect> rects) {
         }
         constexpr std::size_t kAlign = 64;
         need = (need + kAlign - 1) / kAlign * kAlign;
-        header->data = reinterpret_cast<char*>(need);  // its offset until the segment is known
+        const std::size_t offset = need;
         need += std::size_t(header->bytes_per_line) * std::size_t(height);
-        asked_captures_.push_back({0, rect, std::move(header)});
+        asked_captures_.push_back({0, rect, offset, std::move(header)});
     }
     if (asked_captures_.empty()) {
         return;
     }
-    if (!asked_segment_ || asked_segment_.use_count() > 1 || asked_segment_->size() < need) {
-        if (asked_segment_) {
-            asked_segment_->DetachFromServer();
-        }
+    if (!asked_segment_ || asked_segment_->size() < need) {
         asked_segment_ = ShmSegment::Create(d, need);
         if (!asked_segment_) {
-            for (AskedCapture& asked : asked_captures_) {
-                asked.image->data = nullptr;
-            }
             asked_captures_.clear();
             return;
         }
     }
     for (AskedCapture& asked : asked_captures_) {
-        const std::size_t offset = reinterpret_cast<std::size_t>(asked.image->data);
-        asked.image->data = asked_segment_->data() + offset;
+        asked.image->data = asked_segment_->data() + asked.offset;
         asked.sequence =
             xcb_shm_get_image(xcb_, xcb_drawable_t(x_.root()), int16_t(asked.rect.left),
                               int16_t(asked.rect.top), uint16_t(asked.image->width),
                               uint16_t(asked.image->height), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                              xcb_shm_seg_t(asked_segment_->info()->shmseg), uint32_t(offset))
+                              xcb_shm_seg_t(asked_segment_->info()->shmseg), uint32_t(asked.offset))
                 .sequence;
     }
 }

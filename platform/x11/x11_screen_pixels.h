@@ -78,7 +78,8 @@ class X11ScreenPixels final : public ScreenPixels {
     struct AskedCapture {
         unsigned int sequence;
         Rect rect;
-        BorrowedXImagePtr image;  // over its place in asked_segment_
+        std::size_t offset;       // of its place in asked_segment_
+        BorrowedXImagePtr image;  // over that place once the segment is known
     };
 
     /// Makes `buffer` ready for a capture of width x height; false when it cannot be.
@@ -113,7 +114,7 @@ class X11ScreenPixels final : public ScreenPixels {
     xcb_connection_t* xcb_;
     std::optional<AskedRows> asked_rows_;
     std::vector<AskedCapture> asked_captures_;
-    std::shared_ptr<ShmSegment> asked_segment_;  // the prefetched captures, one after another
+    std::unique_ptr<ShmSegment> asked_segment_;  // the prefetched captures, one after another
 };
 
 /// The pixel layout of the screen's root visual in images the server returns.
